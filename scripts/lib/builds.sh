@@ -1,0 +1,22 @@
+# The suite's builds, shared by the scripts. Source it; it defines mw_build.
+# Each build has its own folder under build/.
+
+MW_ROOT=${MW_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+
+# mw_build NAME: configure (once) and build one of native, asan, x86_64, i686.
+mw_build() {
+  local name=$1 dir="$MW_ROOT/build/$1" args=()
+  case $name in
+    native) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    asan)   args=(-DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON) ;;
+    x86_64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$MW_ROOT/cmake/mingw-x86_64.cmake") ;;
+    i686)   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$MW_ROOT/cmake/mingw-i686.cmake") ;;
+    *) echo "unknown build $name" >&2; return 2 ;;
+  esac
+  if [[ ! -f $dir/build.ninja ]]; then
+    cmake -S "$MW_ROOT" -B "$dir" -G Ninja "${args[@]}" >/dev/null || return 1
+  fi
+  echo "== build $name"
+  ninja -C "$dir" | grep -Ev '^\[[0-9]+/[0-9]+\] (Building|Linking)' || true
+  return "${PIPESTATUS[0]}"
+}

@@ -1,0 +1,63 @@
+#!/bin/bash
+# Sets up what is missing, builds the suite natively (plain and with ASan and
+# UBSan), for x86_64 and for i686, runs the unit tests natively and under
+# wine64, and prints each runner's summary. Exits non-zero on any failure.
+#
+#   scripts/test.sh                 everything
+#   GTEST_FILTER='Ini*' scripts/test.sh    only some tests (gtest's own variable)
+set -uo pipefail
+MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$MW_ROOT"
+source scripts/lib/builds.sh
+source scripts/lib/wine.sh
+
+started=$SECONDS
+failures=()
+summaries=()
+
+scripts/setup.sh || exit 1
+scripts/check-layers.sh || failures+=("layer check")
+
+for build in native asan x86_64 i686; do
+  mw_build "$build" || failures+=("build $build")
+done
+
+# run_runner LABEL COMMAND...: runs one test runner and keeps its summary.
+run_runner() {
+  local label=$1 log
+  shift
+  log=$(mktemp)
+  echo "== tests $label"
+  "$@" --gtest_brief=1 >"$log" 2>&1
+  local status=$?
+  tr -d '\r' <"$log" | grep -v '^$' | grep -Ev '^\[ *(OK|RUN) *\]' | tail -n 40
+  local summary
+  summary=$(tr -d '\r' <"$log" | grep -E '^\[ *(PASSED|FAILED) *\] [0-9]+ test' | head -n 2 | tr '\n' ' ')
+  summaries+=("$label: ${summary:-no summary (exit $status)}")
+  ((status == 0)) || failures+=("tests $label")
+  rm -f "$log"
+}
+
+[[ -x build/native/tests/mw_unit_tests ]] && run_runner native build/native/tests/mw_unit_tests
+[[ -x build/asan/tests/mw_unit_tests ]] && run_runner "native asan+ubsan" build/asan/tests/mw_unit_tests
+
+if [[ -f build/x86_64/tests/mw_unit_tests.exe ]]; then
+  echo "== starting a private wine session"
+  if mw_wine_start; then
+    pushd build/x86_64/tests >/dev/null
+    run_runner "wine64 x86_64" "$WINE" ./mw_unit_tests.exe
+    popd >/dev/null
+    mw_wine_stop
+  else
+    failures+=("wine session")
+  fi
+fi
+
+echo
+echo "== summary ($((SECONDS - started)) s)"
+for line in "${summaries[@]}"; do echo "  $line"; done
+if ((${#failures[@]})); then
+  printf '  FAILED: %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "  all passed"

@@ -1,0 +1,36 @@
+// Small text helpers shared by the core. Text is ANSI (the system code page on
+// Windows), one byte per character.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw {
+
+// Removes leading and trailing blanks (the space character only, like the
+// classic Trim of the product's scripts; tabs stay).
+std::string_view TrimBlanks(std::string_view text);
+
+// Lower/upper case of one character: ASCII letters and the accented letters of
+// the Latin-1 block, which is where code page 1252 keeps them.
+char FoldCase(char c);
+std::string ToLower(std::string_view text);
+
+// Compares without regard to case (by FoldCase).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// Hash and equality for case-insensitive keys of unordered containers.
+struct NoCaseHash {
+  std::size_t operator()(std::string_view text) const;
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+
+// Splits at every occurrence of a non-empty separator; keeps empty pieces.
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+
+}  // namespace mw

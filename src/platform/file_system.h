@@ -1,0 +1,56 @@
+// The file seam: the few file operations the core needs, with one
+// implementation for Windows (ANSI functions) and one for POSIX.
+// Paths are ANSI text in the platform's own form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mw::platform {
+
+// Win32 file attribute bits; POSIX reports what it can express.
+enum FileAttribute : std::uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrNormal = 0x80,
+};
+
+// True when the path names an existing file that is not a folder.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Attribute bits, or nullopt when nothing exists at the path.
+std::optional<std::uint32_t> GetFileAttributes(const std::string& path);
+
+// Size in bytes, or nullopt when the file does not exist or cannot be read.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Replaces the file with exactly `data`. The data goes to a temporary file in
+// the same folder that is then renamed over the target, so the target is
+// either the old file or the complete new one, never a part.
+bool WriteWholeFile(const std::string& path, const std::string& data);
+
+// Appends to the file, creating it when missing.
+bool AppendToFile(const std::string& path, const std::string& data);
+
+// Deletes a file; false when it could not be deleted (a missing file is false too).
+bool RemoveFile(const std::string& path);
+
+// The user's temporary folder, ending with a path separator.
+std::string TempFolder();
+
+// The running executable's full path and its folder (without a trailing separator).
+std::string ProgramPath();
+std::string ProgramFolder();
+
+// The platform's path separator: '\\' on Windows, '/' on POSIX.
+char PathSeparator();
+
+}  // namespace mw::platform
