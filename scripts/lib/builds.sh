@@ -1,11 +1,11 @@
 # The suite's builds, shared by the scripts. Source it; it defines mw_build.
-# Each build has its own folder under build/.
+# Each build has its own folder under build/ (or under $MW_BUILD_ROOT).
 
 MW_ROOT=${MW_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 
 # mw_build NAME: configure (once) and build one of native, asan, x86_64, i686.
 mw_build() {
-  local name=$1 dir="$MW_ROOT/build/$1" args=()
+  local name=$1 dir="${MW_BUILD_ROOT:-$MW_ROOT/build}/$1" args=()
   case $name in
     native) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     asan)   args=(-DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON) ;;
