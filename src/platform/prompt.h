@@ -11,8 +11,21 @@
 namespace mw::platform {
 
 // The values are those of the Win32 message box flags and results.
-enum class PromptButtons { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
-enum class PromptIcon { None = 0, Critical = 0x10, Question = 0x20, Exclamation = 0x30, Information = 0x40 };
+enum class PromptButtons {
+  Ok = 0,
+  OkCancel = 1,
+  AbortRetryIgnore = 2,
+  YesNoCancel = 3,
+  YesNo = 4,
+  RetryCancel = 5
+};
+enum class PromptIcon {
+  None = 0,
+  Critical = 0x10,
+  Question = 0x20,
+  Exclamation = 0x30,
+  Information = 0x40
+};
 enum class PromptAnswer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct PromptRequest {

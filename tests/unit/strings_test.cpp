@@ -15,7 +15,7 @@ TEST(StringsTest, TrimBlanksRemovesSpacesOnly) {
 TEST(StringsTest, CaseFoldingCoversLatinLetters) {
   EXPECT_TRUE(EqualsNoCase("Quiverly.PTS", "quiverly.pts"));
   EXPECT_TRUE(EqualsNoCase("\xC9t\xE9", "\xE9T\xC9"));  // Été / éTÉ in code page 1252
-  EXPECT_FALSE(EqualsNoCase("\xD7", "\xF7"));            // × and ÷ are not letters
+  EXPECT_FALSE(EqualsNoCase("\xD7", "\xF7"));           // × and ÷ are not letters
   EXPECT_FALSE(EqualsNoCase("ab", "abc"));
   EXPECT_TRUE(EndsWithNoCase("set.PtS", ".pts"));
   EXPECT_FALSE(EndsWithNoCase("ts", ".pts"));

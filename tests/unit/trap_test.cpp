@@ -33,13 +33,14 @@ TEST(ProcedureTrapTest, FailureTextCoversEveryKindOfException) {
   const Case cases[] = {
       {std::make_exception_ptr(CError(ObjectError(17682), "MwBuilder.CIniFile", "File not found")),
        FailureTextStyle::kNumberAndDescription, "(-2147203822) 'File not found'"},
-      {std::make_exception_ptr(CError(53, "x", "File not found")), FailureTextStyle::kDescriptionOnly,
-       "File not found"},
+      {std::make_exception_ptr(CError(53, "x", "File not found")),
+       FailureTextStyle::kDescriptionOnly, "File not found"},
       {std::make_exception_ptr(std::bad_alloc()), FailureTextStyle::kNumberAndDescription,
        "(7) 'Out of memory'"},
       {std::make_exception_ptr(std::runtime_error("boom")), FailureTextStyle::kNumberAndDescription,
        "(51) 'boom'"},
-      {std::make_exception_ptr(42), FailureTextStyle::kNumberAndDescription, "(51) 'Internal error'"},
+      {std::make_exception_ptr(42), FailureTextStyle::kNumberAndDescription,
+       "(51) 'Internal error'"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailureText(DescribeException(c.failure), c.style), c.expected);
@@ -70,7 +71,8 @@ TEST(ProcedureTrapTest, WithoutASinkFailuresAreDropped) {
 
 TEST(ComponentErrorTest, GuardComponentKeepsOwnErrorsAndWrapsOthers) {
   try {
-    GuardComponent("CIniFile", 17687, [] { RaiseComponentError("CIniFile", 17684, "Invalid section"); });
+    GuardComponent("CIniFile", 17687,
+                   [] { RaiseComponentError("CIniFile", 17684, "Invalid section"); });
     FAIL();
   } catch (const CError& error) {
     EXPECT_EQ(static_cast<std::uint32_t>(error.Number()), 0x80044514u);

@@ -61,7 +61,8 @@ class ProcedureTrap {
   // Runs one statement; true when it succeeded. A failure is logged and
   // swallowed.
   template <class Statement>
-  bool Step(Statement&& statement, std::source_location where = std::source_location::current()) noexcept {
+  bool Step(Statement&& statement,
+            std::source_location where = std::source_location::current()) noexcept {
     line_ = static_cast<int>(where.line());
     try {
       statement();

@@ -24,7 +24,8 @@ bool WriteAll(HANDLE file, const std::string& data) {
   while (done < data.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
     DWORD written = 0;
-    if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr) || written == 0)
+      return false;
     done += written;
   }
   return true;
@@ -115,7 +116,8 @@ std::string TempFolder() {
 std::string ProgramPath() {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) {
       buffer.resize(length);
