@@ -39,6 +39,10 @@ mw_wine_start() {
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   "$WINESERVER" -p
+  # Start the prefix's background services now, with nothing inherited: a
+  # service started by a later program would inherit that program's stdout and
+  # keep a pipe reading from it open forever.
+  "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
 }
 
 mw_wine_stop() {

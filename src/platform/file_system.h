@@ -43,6 +43,12 @@ bool AppendToFile(const std::string& path, const std::string& data);
 // Deletes a file; false when it could not be deleted (a missing file is false too).
 bool RemoveFile(const std::string& path);
 
+// The long form of a path from the system; the path itself when the system
+// cannot give one (for example when it does not exist). On POSIX, where names
+// are case-sensitive, a name that does not exist as written is matched
+// without regard to case, as Windows would.
+std::string LongPathName(const std::string& path);
+
 // The user's temporary folder, ending with a path separator.
 std::string TempFolder();
 

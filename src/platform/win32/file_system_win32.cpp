@@ -136,3 +136,19 @@ std::string ProgramFolder() {
 char PathSeparator() { return '\\'; }
 
 }  // namespace mw::platform
+
+namespace mw::platform {
+
+std::string LongPathName(const std::string& path) {
+  std::string buffer(512, '\0');
+  DWORD length = ::GetLongPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length > buffer.size()) {
+    buffer.assign(length, '\0');
+    length = ::GetLongPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  }
+  if (length == 0 || length >= buffer.size()) return path;
+  buffer.resize(length);
+  return buffer;
+}
+
+}  // namespace mw::platform

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace mw {
+namespace {
+
+TEST(LongPathNamePosixTest, ResolvesNamesWithoutRegardToCaseLikeWindows) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/New/Bin");
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/New/Bin/App.EXE", "x"));
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/New/b.txt", "1"));
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/New/B.txt", "2"));
+
+  struct Case {
+    std::string given;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {dir.Path() + "/New/Bin/App.EXE", dir.Path() + "/New/Bin/App.EXE"},
+      {dir.Path() + "/new/bin/app.exe", dir.Path() + "/New/Bin/App.EXE"},
+      {dir.Path() + "/NEW/BIN/", dir.Path() + "/New/Bin/"},
+      // An exact name wins; among names that differ only in case the first in byte order.
+      {dir.Path() + "/new/b.txt", dir.Path() + "/New/b.txt"},
+      {dir.Path() + "/New/B.TXT", dir.Path() + "/New/B.txt"},
+      {dir.Path() + "/New/b.txt", dir.Path() + "/New/b.txt"},
+      {dir.Path() + "/new/missing.txt", dir.Path() + "/new/missing.txt"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::LongPathName(c.given), c.expected) << c.given;
+}
+
+}  // namespace
+}  // namespace mw
