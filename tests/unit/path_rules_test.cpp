@@ -25,10 +25,10 @@ TEST(FolderTokensTest, SpecialFolderAndChild) {
     bool child;
   };
   const Case cases[] = {
-      {"{app}", true, false},         {"{APP}", true, false},     {"{App}", true, false},
-      {"{app}\\", false, false},      {"{app}\\x", false, true},  {"{SYS}\\a\\b", false, true},
-      {"{app}x", false, false},       {"app", false, false},      {"", false, false},
-      {" {app}", false, false},       {"{app}|{win}", false, false}, {"{app}\\ ", false, false},
+      {"{app}", true, false},    {"{APP}", true, false},        {"{App}", true, false},
+      {"{app}\\", false, false}, {"{app}\\x", false, true},     {"{SYS}\\a\\b", false, true},
+      {"{app}x", false, false},  {"app", false, false},         {"", false, false},
+      {" {app}", false, false},  {"{app}|{win}", false, false}, {"{app}\\ ", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsSpecialFolder(c.path), c.special) << c.path;
@@ -44,11 +44,21 @@ TEST(PathRulesTest, DestinationPathValidity) {
     bool valid;
   };
   const Case cases[] = {
-      {"{app}", true},           {"{app}\\x", true},         {"{app}\\", false},
-      {"{app}\\\\x", false},     {"{app}/x", false},         {"C:\\a|b", false},
-      {"C:\\Tools", true},       {"Tools\\bin", false},      {"c:\\tools\\bin", true},
-      {"[:\\odd", true},         {"@:\\x", false},           {"{app}\\a*b", false},
-      {"{app}\\tool.exe", false}, {"{APP}\\Tool.exe\\sub", false}, {"{app}\\tools", true},
+      {"{app}", true},
+      {"{app}\\x", true},
+      {"{app}\\", false},
+      {"{app}\\\\x", false},
+      {"{app}/x", false},
+      {"C:\\a|b", false},
+      {"C:\\Tools", true},
+      {"Tools\\bin", false},
+      {"c:\\tools\\bin", true},
+      {"[:\\odd", true},
+      {"@:\\x", false},
+      {"{app}\\a*b", false},
+      {"{app}\\tool.exe", false},
+      {"{APP}\\Tool.exe\\sub", false},
+      {"{app}\\tools", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPathValid(c.path, inSet), c.valid) << c.path;
 }

@@ -63,11 +63,13 @@ std::string MakeRelativeFromFullPath(std::string_view base, std::string_view ful
   for (std::size_t slash = full.find('\\'); slash != std::string_view::npos;
        slash = full.find('\\', slash + 1)) {
     const std::size_t length = slash + 1;
-    if (base.size() < length || !EqualsNoCase(full.substr(0, length), base.substr(0, length))) break;
+    if (base.size() < length || !EqualsNoCase(full.substr(0, length), base.substr(0, length)))
+      break;
     prefix = length;
   }
   if (prefix == 0) return std::string(full);
-  const auto upSteps = std::count(base.begin() + static_cast<std::ptrdiff_t>(prefix), base.end(), '\\');
+  const auto upSteps =
+      std::count(base.begin() + static_cast<std::ptrdiff_t>(prefix), base.end(), '\\');
   std::string relative;
   for (std::ptrdiff_t i = 0; i < upSteps; ++i) relative += "..\\";
   relative += full.substr(prefix);
