@@ -1,6 +1,11 @@
 // The file seam: the few file operations the core needs, with one
 // implementation for Windows (ANSI functions) and one for POSIX.
-// Paths are ANSI text in the platform's own form.
+//
+// The core keeps paths as patch set files do, with backslashes. These
+// functions accept that form and the platform's own; paths they return are in
+// the platform's own form, which FromNativePath turns into the core's. On
+// Windows both forms are the same; on POSIX "\home\u\a.pts" is
+// "/home/u/a.pts" (a name that itself contains a backslash cannot be used).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +53,15 @@ bool RemoveFile(const std::string& path);
 // are case-sensitive, a name that does not exist as written is matched
 // without regard to case, as Windows would.
 std::string LongPathName(const std::string& path);
+
+// The core's backslash form and the platform's own form of a path.
+std::string ToNativePath(const std::string& path);
+std::string FromNativePath(const std::string& path);
+
+// True when the path (in either form) is absolute because it starts at the
+// file system's root: a POSIX path such as /home/u. Always false on Windows,
+// where drives and \\server paths are rooted by the core's own rules.
+bool StartsAtFileSystemRoot(const std::string& path);
 
 // The user's temporary folder, ending with a path separator.
 std::string TempFolder();

@@ -64,7 +64,9 @@ TEST(PatchSetTest, NewSetHasItsInitialValues) {
   EXPECT_EQ(set.DefaultAppPath, "{programfiles}\\Untitled");
   EXPECT_EQ(set.OldVersionName, "Old version");
   EXPECT_EQ(set.NewVersionName, "New version");
-  EXPECT_EQ(set.OutputFile, platform::LongPathName(platform::TempFolder()) + "Untitled.exe");
+  EXPECT_EQ(
+      set.OutputFile,
+      platform::FromNativePath(platform::LongPathName(platform::TempFolder())) + "Untitled.exe");
   EXPECT_TRUE(set.CreateBackupsCheckboxSet);
   EXPECT_TRUE(set.CreateLogCheckboxSet);
   EXPECT_FALSE(set.IsNew);

@@ -20,7 +20,10 @@ constexpr LanguageEntry kLanguages[] = {
 
 CPatchSet::CPatchSet() {
   ProcedureTrap trap("CPatchSet", "Class_Initialize");
-  trap.Step([&] { OutputFile = platform::LongPathName(platform::TempFolder()) + "Untitled.exe"; });
+  trap.Step([&] {
+    OutputFile =
+        platform::FromNativePath(platform::LongPathName(platform::TempFolder())) + "Untitled.exe";
+  });
 }
 
 std::string CPatchSet::FileName() const {

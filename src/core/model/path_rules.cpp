@@ -81,7 +81,8 @@ std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel
   std::string path;
   ProcedureTrap trap("MMain", "MakeFullFromRelativePath");
   trap.Step([&] {
-    if (MatchesDrivePattern(rel) || rel.substr(0, 2) == "\\\\") {
+    if (MatchesDrivePattern(rel) || rel.substr(0, 2) == "\\\\" ||
+        platform::StartsAtFileSystemRoot(std::string(rel))) {
       path = rel;
       return;
     }
@@ -109,7 +110,7 @@ std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel
     if (path.empty() || path.back() != '\\') path += '\\';
     path += stripped;
   });
-  trap.Step([&] { path = platform::LongPathName(path); });
+  trap.Step([&] { path = platform::FromNativePath(platform::LongPathName(path)); });
   return path;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -54,17 +55,20 @@ std::optional<struct stat> Stat(const std::string& path) {
 }
 }  // namespace
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   const auto info = Stat(path);
   return info && !S_ISDIR(info->st_mode);
 }
 
-bool FolderExists(const std::string& path) {
+bool FolderExists(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   const auto info = Stat(path);
   return info && S_ISDIR(info->st_mode);
 }
 
-std::optional<std::uint32_t> GetFileAttributes(const std::string& path) {
+std::optional<std::uint32_t> GetFileAttributes(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   const auto info = Stat(path);
   if (!info) return std::nullopt;
   std::uint32_t attributes = S_ISDIR(info->st_mode) ? kAttrDirectory : kAttrArchive;
@@ -75,13 +79,15 @@ std::optional<std::uint32_t> GetFileAttributes(const std::string& path) {
   return attributes;
 }
 
-std::optional<std::uint64_t> FileSize(const std::string& path) {
+std::optional<std::uint64_t> FileSize(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   const auto info = Stat(path);
   if (!info || S_ISDIR(info->st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(info->st_size);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return std::nullopt;
   std::string data;
@@ -98,7 +104,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& data) {
+bool WriteWholeFile(const std::string& anyPath, const std::string& data) {
+  const std::string path = ToNativePath(anyPath);
   std::string temp = path + ".~XXXXXX";
   FileDescriptor file(::mkstemp(temp.data()));
   if (!file) return false;
@@ -114,17 +121,20 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
   return true;
 }
 
-bool AppendToFile(const std::string& path, const std::string& data) {
+bool AppendToFile(const std::string& anyPath, const std::string& data) {
+  const std::string path = ToNativePath(anyPath);
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!file) return false;
   return WriteAll(file.get(), data) && file.Close();
 }
 
-bool RemoveFile(const std::string& path) {
+bool RemoveFile(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   return !FolderExists(path) && ::unlink(path.c_str()) == 0;
 }
 
-std::string LongPathName(const std::string& path) {
+std::string LongPathName(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
   if (path.empty() || ::access(path.c_str(), F_OK) == 0) return path;
   // Rebuild the path one name at a time; a name missing as written is looked
   // up without regard to case in its folder.
@@ -156,6 +166,22 @@ std::string LongPathName(const std::string& path) {
     if (end < path.size()) resolved += '/';
   }
   return resolved;
+}
+
+std::string ToNativePath(const std::string& path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
+std::string FromNativePath(const std::string& path) {
+  std::string canonical = path;
+  std::replace(canonical.begin(), canonical.end(), '/', '\\');
+  return canonical;
+}
+
+bool StartsAtFileSystemRoot(const std::string& path) {
+  return !path.empty() && (path[0] == '/' || path[0] == '\\');
 }
 
 std::string TempFolder() {

@@ -104,6 +104,12 @@ bool AppendToFile(const std::string& path, const std::string& data) {
 
 bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
+std::string ToNativePath(const std::string& path) { return path; }
+
+std::string FromNativePath(const std::string& path) { return path; }
+
+bool StartsAtFileSystemRoot(const std::string&) { return false; }
+
 std::string TempFolder() {
   char buffer[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathA(sizeof buffer, buffer);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/model/path_rules.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +32,29 @@ TEST(LongPathNamePosixTest, ResolvesNamesWithoutRegardToCaseLikeWindows) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::LongPathName(c.given), c.expected) << c.given;
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+TEST(PosixPathFormTest, CoreBackslashPathsReachPosixFiles) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/Sets/New");
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/Sets/New/App.exe", "x"));
+  const std::string base = platform::FromNativePath(dir.Path()) + "\\Sets\\";
+
+  EXPECT_EQ(platform::ToNativePath(base + "new\\app.exe"), dir.Path() + "/Sets/new/app.exe");
+  EXPECT_TRUE(platform::FileExists(base + "New\\App.exe"));
+  // A set written on Windows names its files relative to itself, with backslashes
+  // and without regard to case.
+  EXPECT_EQ(MakeFullFromRelativePath(base, "new\\app.exe"), base + "New\\App.exe");
+  EXPECT_EQ(MakeFullFromRelativePath(base, "..\\Sets\\NEW\\APP.EXE"), base + "New\\App.exe");
+  // An absolute POSIX path is rooted like a drive path.
+  EXPECT_EQ(MakeFullFromRelativePath(base, "/opt/x.bin"), "\\opt\\x.bin");
+  EXPECT_EQ(MakeRelativeFromFullPath(base, base + "New\\App.exe"), "New\\App.exe");
 }
 
 }  // namespace
