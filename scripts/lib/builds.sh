@@ -3,7 +3,8 @@
 
 MW_ROOT=${MW_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 
-# mw_build NAME: configure (once) and build one of native, asan, x86_64, i686.
+# mw_build NAME: configure (once) and build one of native, asan, x86_64, i686,
+# fuzz (clang with libFuzzer) and bench (optimised, with the benchmarks).
 mw_build() {
   local name=$1 dir="${MW_BUILD_ROOT:-$MW_ROOT/build}/$1" args=()
   case $name in
@@ -11,6 +12,9 @@ mw_build() {
     asan)   args=(-DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON) ;;
     x86_64) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$MW_ROOT/cmake/mingw-x86_64.cmake") ;;
     i686)   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$MW_ROOT/cmake/mingw-i686.cmake") ;;
+    fuzz)   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                  -DMW_FUZZ=ON -DMW_BUILD_TESTS=OFF) ;;
+    bench)  args=(-DCMAKE_BUILD_TYPE=Release -DMW_BENCH=ON -DMW_BUILD_TESTS=OFF) ;;
     *) echo "unknown build $name" >&2; return 2 ;;
   esac
   if [[ ! -f $dir/build.ninja ]]; then

@@ -104,7 +104,9 @@ TEST(PatchSetTest, LanguageTable) {
     set.Language = c.code;
     EXPECT_EQ(set.ResourceID(), c.resource) << c.code;
     EXPECT_EQ(IdToLanguage(c.code), c.name) << c.code;
-    if (*c.name) EXPECT_EQ(LanguageToId(c.name), c.code);
+    if (*c.name) {
+      EXPECT_EQ(LanguageToId(c.name), c.code);
+    }
   }
   EXPECT_EQ(LanguageToId("english"), 0);
   EXPECT_EQ(LanguageToId("french"), 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,23 @@ class CPatchSet {
   // PathFileName after its last backslash (all of it when it has none).
   std::string FileName() const;
 
+  // Writes the set to PathFileName as a patch set file. False when a value
+  // cannot be written (nothing is written then) or the file cannot be
+  // replaced; other failures are logged and the save goes on.
+  bool SaveToFile();
+
+  // Reads PathFileName. False, with no items, when the file cannot be read or
+  // a step fails; bad item lines are skipped silently.
+  bool LoadFromFile();
+
+  // The patch set file's text for this set (what SaveToFile writes over an
+  // empty file); nullopt when a value cannot be written.
+  std::optional<std::string> SaveToText(std::string existingText = {}) const;
+
+  // Reads the text of a patch set file whose paths are relative to the
+  // folder of PathFileName. Same result as LoadFromFile.
+  bool LoadFromText(std::string_view text);
+
   // The resource that carries the patcher runtime for Language (101 to 106;
   // 101 for an unknown code).
   std::int32_t ResourceID() const;
@@ -60,6 +78,10 @@ class CPatchSet {
  private:
   bool isDirty_ = false;
 };
+
+// True when the text has exactly two sections, "General" then "List"
+// (without regard to case): the test for a patch set file before it is loaded.
+bool IsPatchSetText(std::string_view text);
 
 // The language's name ("English", ...); "" for a code not in the table.
 std::string IdToLanguage(std::int32_t code);

@@ -1,0 +1,223 @@
+// The patch set file (.pts): an INI text with the sections "General" and
+// "List". It is read and written in one go through an IniDocument, so sets of
+// any size load and save in time linear in their size.
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "core/common/ini_document.h"
+#include "core/common/ini_syntax.h"
+#include "core/common/strings.h"
+#include "core/common/trap.h"
+#include "core/model/patch_set.h"
+#include "core/model/path_rules.h"
+#include "platform/file_system.h"
+
+namespace mw {
+
+namespace {
+constexpr std::string_view kGeneral = "General";
+constexpr std::string_view kList = "List";
+constexpr std::string_view kItemCount = "List item count";
+
+// The folder of a patch set file, with its trailing backslash.
+std::string BaseFolder(const std::string& pathFileName) {
+  const auto slash = pathFileName.rfind('\\');
+  return slash == std::string::npos ? pathFileName : pathFileName.substr(0, slash + 1);
+}
+
+std::string BoolText(bool value) { return value ? "True" : "False"; }
+
+// A field of an item line after its label (the label itself is not compared).
+std::string_view AfterLabel(std::string_view field, std::size_t labelLength) {
+  return field.size() > labelLength ? field.substr(labelLength) : std::string_view();
+}
+
+// A number as the item lines hold it: blanks around, an optional sign,
+// digits and an optional fraction, rounded half to even like a 16-bit
+// conversion. nullopt when the text is not a number or does not fit 16 bits.
+std::optional<std::int16_t> ParseNumber16(std::string_view text) {
+  text = TrimBlanks(text);
+  const bool plus = !text.empty() && text[0] == '+';
+  if (plus) text.remove_prefix(1);
+  if (text.empty() || (plus && text[0] == '-')) return std::nullopt;
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  const double rounded = std::nearbyint(value);  // the default mode rounds half to even
+  if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
+  return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t InRangeOrZero(std::string_view text, int low, int high) {
+  const auto number = ParseNumber16(text);
+  return number && *number >= low && *number <= high ? *number : std::int16_t{0};
+}
+
+// The profile integer reader's answer for a 16-bit property; a value that
+// does not fit makes the step fail.
+std::int16_t ReadInt16(const IniDocument& document, std::string_view key) {
+  const std::int32_t value = document.GetInt(kGeneral, key, -1);
+  if (value < INT16_MIN || value > INT16_MAX) {
+    throw CError(6, "CPatchSet", "Overflow");
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::string ItemLine(const CPatchItem& item, const std::string& base) {
+  std::string line = "Action:" + std::to_string(item.PatchAction) + "|Name:" + item.Name +
+                     "|Old:" + MakeRelativeFromFullPath(base, item.OldFilename) +
+                     "|New:" + MakeRelativeFromFullPath(base, item.NewFileName) +
+                     "|Dest:" + item.Path + "|Reg:" + std::to_string(item.RegisterServer) +
+                     "|Force:" + std::to_string(item.Force);
+  for (char& c : line) {
+    if (c == '\t') c = ' ';
+  }
+  return line;
+}
+
+// The fields of an item line: its pieces between "|", empty ones left out.
+std::vector<std::string_view> ItemFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (start <= line.size() && fields.size() <= 7) {
+    auto end = line.find('|', start);
+    if (end == std::string_view::npos) end = line.size();
+    if (end > start) fields.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+}  // namespace
+
+bool IsPatchSetText(std::string_view text) {
+  const auto sections = IniDocument(text).SectionNames();
+  return sections.size() == 2 && EqualsNoCase(sections[0], kGeneral) &&
+         EqualsNoCase(sections[1], kList);
+}
+
+std::optional<std::string> CPatchSet::SaveToText(std::string existingText) const {
+  const std::string base = BaseFolder(PathFileName);
+  IniDocument document(existingText);
+  ProcedureTrap trap("CPatchSet", "SaveToFile", FailureTextStyle::kDescriptionOnly);
+  // A value that cannot be written stops the save; a failure to compute one
+  // is logged and the save goes on with the next value.
+  bool unwritable = false;
+  const auto write = [&](std::string_view section, std::string_view key,
+                         const std::function<std::string()>& value) {
+    std::string text;
+    if (unwritable || !trap.Step([&] { text = value(); })) return;
+    unwritable = !document.WriteString(section, key, text);
+  };
+
+  write(kGeneral, "ApplicationName", [&] { return ApplicationName; });
+  write(kGeneral, "HasAppPath", [&] { return std::to_string(HasAppPath); });
+  write(kGeneral, "DefaultAppPath", [&] { return DefaultAppPath; });
+  write(kGeneral, "OldVersionName", [&] { return OldVersionName; });
+  write(kGeneral, "NewVersionName", [&] { return NewVersionName; });
+  write(kGeneral, "ReadmeFile", [&] { return MakeRelativeFromFullPath(base, ReadmeFile); });
+  write(kGeneral, "RtfReadme", [&] { return std::to_string(RtfReadme); });
+  write(kGeneral, "PartialUpdateAllowed", [&] { return std::to_string(PartialUpdateAllowed); });
+  write(kGeneral, "OutputFile", [&] { return MakeRelativeFromFullPath(base, OutputFile); });
+  write(kGeneral, "CreateBackupsCheckboxSet", [&] { return BoolText(CreateBackupsCheckboxSet); });
+  write(kGeneral, "CreateLogCheckboxSet", [&] { return BoolText(CreateLogCheckboxSet); });
+  write(kGeneral, "Language", [&] { return std::to_string(Language); });
+  write(kGeneral, "ForceReadOnlyFilesDeletion",
+        [&] { return std::to_string(ForceReadOnlyFilesDeletion); });
+  write(kList, kItemCount, [&] { return std::to_string(Items.Count()); });
+  std::int32_t number = 0;
+  for (const auto& item : Items) {
+    write(kList, std::to_string(++number), [&] { return ItemLine(*item, base); });
+  }
+  if (unwritable) return std::nullopt;
+  return document.Text();
+}
+
+bool CPatchSet::SaveToFile() {
+  if (PathFileName.empty()) return true;
+  // Like a profile write, the save adds to a file that is still there; the
+  // main window deletes the old file first.
+  std::string existing;
+  if (platform::FileExists(PathFileName)) {
+    auto text = platform::ReadWholeFile(PathFileName);
+    if (!text) return false;
+    existing = std::move(*text);
+  }
+  const auto text = SaveToText(std::move(existing));
+  return text && platform::WriteWholeFile(PathFileName, *text);
+}
+
+bool CPatchSet::LoadFromFile() {
+  if (PathFileName.empty()) return false;
+  const auto text = platform::ReadWholeFile(PathFileName);
+  if (!text) {
+    Items.Clear();
+    return false;
+  }
+  return LoadFromText(*text);
+}
+
+bool CPatchSet::LoadFromText(std::string_view text) {
+  const std::string base = BaseFolder(PathFileName);
+  try {
+    const IniDocument document(text);
+    const auto get = [&](std::string_view key) {
+      return document.GetString(kGeneral, key).value_or(std::string());
+    };
+    ApplicationName = get("ApplicationName");
+    HasAppPath = ReadInt16(document, "HasAppPath");
+    DefaultAppPath = get("DefaultAppPath");
+    OldVersionName = get("OldVersionName");
+    NewVersionName = get("NewVersionName");
+    RtfReadme = ReadInt16(document, "RtfReadme");
+    ReadmeFile = MakeFullFromRelativePath(base, get("ReadmeFile"));
+    PartialUpdateAllowed = ReadInt16(document, "PartialUpdateAllowed");
+    OutputFile = MakeFullFromRelativePath(base, get("OutputFile"));
+
+    // These may fail without effect: the property keeps its value.
+    const auto readFlag = [&](std::string_view key, bool& flag) {
+      const std::string value = get(key);
+      if (EqualsNoCase(value, "True")) flag = true;
+      if (EqualsNoCase(value, "False")) flag = false;
+    };
+    readFlag("CreateBackupsCheckboxSet", CreateBackupsCheckboxSet);
+    readFlag("CreateLogCheckboxSet", CreateLogCheckboxSet);
+    Language = document.GetInt(kGeneral, "Language", -1);
+    if (Language == -1) Language = kLanguageEnglish;
+    try {
+      ForceReadOnlyFilesDeletion = ReadInt16(document, "ForceReadOnlyFilesDeletion");
+    } catch (const CError&) {
+    }
+
+    const auto itemKeyExists = [&](const std::string& key) { return Items.Exists(key); };
+    for (const auto& key : document.KeyNames(kList)) {
+      const auto line = document.GetString(kList, key);
+      if (!line || line->empty()) continue;
+      const auto fields = ItemFields(*line);
+      if (fields.size() < 6 || fields.size() > 7) continue;
+      const auto action = ParseNumber16(AfterLabel(fields[0], 7));
+      if (!action || *action < kActionAdd || *action > kActionUpdate) continue;
+      const std::string name(TrimBlanks(AfterLabel(fields[1], 5)));
+      if (name.empty() || name.find('\\') != std::string::npos || !IsFolderValid(name)) continue;
+      const std::string path(TrimBlanks(AfterLabel(fields[4], 5)));
+      if (path.empty() || !IsPathValid(path, itemKeyExists)) continue;
+
+      auto item = std::make_shared<CPatchItem>();
+      item->PatchAction = *action;
+      item->Name = name;
+      item->Path = path;
+      item->OldFilename = MakeFullFromRelativePath(base, TrimBlanks(AfterLabel(fields[2], 4)));
+      item->NewFileName = MakeFullFromRelativePath(base, TrimBlanks(AfterLabel(fields[3], 4)));
+      item->RegisterServer = InRangeOrZero(AfterLabel(fields[5], 4), 0, 3);
+      item->Force = fields.size() == 7 ? InRangeOrZero(AfterLabel(fields[6], 6), 0, 1) : 0;
+      Items.Add(std::move(item), ItemKey(path, name));
+    }
+  } catch (...) {
+    Items.Clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mw
