@@ -30,7 +30,8 @@ std::string ButtonList(const std::vector<PromptAnswer>& offered) {
 }
 }  // namespace
 
-ConsolePrompt::ConsolePrompt(AnswerPolicy policy, std::ostream& out) : policy_(std::move(policy)), out_(out) {
+ConsolePrompt::ConsolePrompt(AnswerPolicy policy, std::ostream& out)
+    : policy_(std::move(policy)), out_(out) {
   for (const auto& [buttons, answer] : policy_) {
     const std::vector<PromptAnswer> offered = OfferedAnswers(buttons);
     if (std::find(offered.begin(), offered.end(), answer) == offered.end()) {
@@ -43,7 +44,8 @@ ConsolePrompt::ConsolePrompt(AnswerPolicy policy, std::ostream& out) : policy_(s
 PromptAnswer ConsolePrompt::Ask(const PromptRequest& request) {
   const std::vector<PromptAnswer> offered = OfferedAnswers(request.buttons);
   const auto chosen = policy_.find(request.buttons);
-  const PromptAnswer answer = chosen != policy_.end() ? chosen->second : SafeAnswer(request.buttons);
+  const PromptAnswer answer =
+      chosen != policy_.end() ? chosen->second : SafeAnswer(request.buttons);
   out_ << "--- " << request.title << " ---\n"
        << WithPlainLineEnds(request.text) << "\n"
        << "[" << ButtonList(offered) << "] answered: " << AnswerName(answer) << std::endl;

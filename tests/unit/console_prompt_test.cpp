@@ -19,9 +19,10 @@ PromptRequest Question(PromptButtons buttons, int defaultButton = 1) {
 }
 
 TEST(ConsolePromptTest, AnswersByPolicyAndOtherwiseTakesTheSafeChoice) {
-  const ConsolePrompt::AnswerPolicy policy = {{PromptButtons::YesNo, PromptAnswer::Yes},
-                                              {PromptButtons::OkCancel, PromptAnswer::Ok},
-                                              {PromptButtons::AbortRetryIgnore, PromptAnswer::Ignore}};
+  const ConsolePrompt::AnswerPolicy policy = {
+      {PromptButtons::YesNo, PromptAnswer::Yes},
+      {PromptButtons::OkCancel, PromptAnswer::Ok},
+      {PromptButtons::AbortRetryIgnore, PromptAnswer::Ignore}};
   struct Case {
     bool withPolicy;
     PromptButtons buttons;
@@ -46,8 +47,8 @@ TEST(ConsolePromptTest, AnswersByPolicyAndOtherwiseTakesTheSafeChoice) {
     // The default button is the GUI's business: it never changes a console answer.
     for (const int defaultButton : {1, 2, 3}) {
       EXPECT_EQ(prompt.Ask(Question(c.buttons, defaultButton)), c.expected)
-          << "buttons " << static_cast<int>(c.buttons) << ", policy " << c.withPolicy << ", default "
-          << defaultButton;
+          << "buttons " << static_cast<int>(c.buttons) << ", policy " << c.withPolicy
+          << ", default " << defaultButton;
     }
   }
 }

@@ -20,24 +20,28 @@ using Values = std::map<std::string, std::string>;
 
 const platform::LocalTimestamp kNow{"5/17/2001", "3:04:05 PM"};
 const std::string kSessionLine =
-    "5/17/2001  - 3:04:05 PM --- New session.....................................................\r\n";
+    "5/17/2001  - 3:04:05 PM --- New "
+    "session.....................................................\r\n";
 const std::string kExampleLine =
-    "5/17/2001  - 3:04:05 PM --- (53) 'File not found' --- in QvPatchManager.CPatchEngine.BuildPatcher /  104\r\n";
+    "5/17/2001  - 3:04:05 PM --- (53) 'File not found' --- in "
+    "QvPatchManager.CPatchEngine.BuildPatcher /  104\r\n";
 const std::string kExampleBoxText =
     "Error: (53) 'File not found'\r\n\r\nThe error happened in component "
-    "'QvPatchManager.CPatchEngine.BuildPatcher' at line 104 and was logged (if configured so) to the "
+    "'QvPatchManager.CPatchEngine.BuildPatcher' at line 104 and was logged (if configured so) to "
+    "the "
     "'Mendwell Builder Log.txt' file.";
 
 platform::LocalTimestamp FixedClock() { return kNow; }
 
 // A settings store holding `values` in the writer's section only.
 CErrorLog::SettingReader ReaderOf(Values values) {
-  return [values](const std::string& section, const std::string& key) -> std::optional<std::string> {
-    if (section != "Settings\\EH") return std::nullopt;
-    const auto found = values.find(key);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
+  return
+      [values](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        if (section != "Settings\\EH") return std::nullopt;
+        const auto found = values.find(key);
+        if (found == values.end()) return std::nullopt;
+        return found->second;
+      };
 }
 
 void WriteExample(CErrorLog& log) {
@@ -67,10 +71,12 @@ TEST_F(ErrorLogTest, EntryLineWritesTheStatementNumberWithASignPlace) {
     int line;
     const char* ending;
   };
-  const Case cases[] = {{104, " /  104"}, {0, " /  0"}, {-7, " / -7"}, {2147483647, " /  2147483647"}};
+  const Case cases[] = {
+      {104, " /  104"}, {0, " /  0"}, {-7, " / -7"}, {2147483647, " /  2147483647"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorLogEntryLine(kNow, "(5) 'x'", "QvPatchManager.M.P", c.line),
-              std::string("5/17/2001  - 3:04:05 PM --- (5) 'x' --- in QvPatchManager.M.P") + c.ending);
+    EXPECT_EQ(
+        ErrorLogEntryLine(kNow, "(5) 'x'", "QvPatchManager.M.P", c.line),
+        std::string("5/17/2001  - 3:04:05 PM --- (5) 'x' --- in QvPatchManager.M.P") + c.ending);
   }
 }
 
@@ -83,10 +89,9 @@ TEST_F(ErrorLogTest, SessionLineComesOncePerRunBeforeItsFirstEntry) {
   CErrorLog secondRun = MakeLog(ReaderOf({{"ReportErrors", "False"}}));
   secondRun.Write("B", "QvPatchManager.M.Q", 101);
 
-  EXPECT_EQ(LogText(), kSessionLine + kExampleLine +                                  //
-                           "5/17/2001  - 3:04:05 PM --- A --- in QvPatchManager.M.P /  100\r\n" +  //
-                           kSessionLine +                                                 //
-                           "5/17/2001  - 3:04:05 PM --- B --- in QvPatchManager.M.Q /  101\r\n");
+  const std::string lineA = "5/17/2001  - 3:04:05 PM --- A --- in QvPatchManager.M.P /  100\r\n";
+  const std::string lineB = "5/17/2001  - 3:04:05 PM --- B --- in QvPatchManager.M.Q /  101\r\n";
+  EXPECT_EQ(LogText(), kSessionLine + kExampleLine + lineA + kSessionLine + lineB);
 }
 
 TEST_F(ErrorLogTest, SettingsDecideWhetherToLogAndWhetherToReport) {
@@ -158,14 +163,16 @@ TEST_F(ErrorLogTest, FullLogIsDeletedBeforeTheEntryIsWritten) {
     hooks.processPendingMessages = [&] { ++messageRounds; };
     log.SetGuiHooks(hooks);
     WriteExample(log);
-    EXPECT_EQ(platform::ReadWholeFile(path), (c.deleted ? "" : existing) + kSessionLine + kExampleLine);
+    EXPECT_EQ(platform::ReadWholeFile(path),
+              (c.deleted ? "" : existing) + kSessionLine + kExampleLine);
     EXPECT_EQ(messageRounds, c.deleted ? 1 : 0);
   }
 }
 
 TEST_F(ErrorLogTest, WithOneKilobyteTheLogRestartsWithoutASessionLineUnlessARunBegins) {
   const std::string text(400, 't');
-  const std::string entry = "5/17/2001  - 3:04:05 PM --- " + text + " --- in QvPatchManager.M.P /  100\r\n";
+  const std::string entry =
+      "5/17/2001  - 3:04:05 PM --- " + text + " --- in QvPatchManager.M.P /  100\r\n";
   const auto settings = ReaderOf({{"LogFileSize", "1"}, {"ReportErrors", "False"}});
   {
     CErrorLog run = MakeLog(settings);
@@ -194,9 +201,10 @@ TEST_F(ErrorLogTest, ErrorBoxShowsTheFailureWithTitleCriticalIconAndOk) {
   EXPECT_EQ(box.icon, platform::PromptIcon::Critical);
   EXPECT_EQ(box.buttons, platform::PromptButtons::Ok);
   EXPECT_EQ(box.defaultButton, 1);
-  EXPECT_EQ(ErrorBoxText("(5) 'x'", "S", -3),
-            "Error: (5) 'x'\r\n\r\nThe error happened in component 'S' at line -3 and was logged (if "
-            "configured so) to the 'Mendwell Builder Log.txt' file.");
+  EXPECT_EQ(
+      ErrorBoxText("(5) 'x'", "S", -3),
+      "Error: (5) 'x'\r\n\r\nThe error happened in component 'S' at line -3 and was logged (if "
+      "configured so) to the 'Mendwell Builder Log.txt' file.");
 }
 
 // Records the order in which the writer reaches out: settings, hooks, the box.
@@ -220,7 +228,8 @@ TEST_F(ErrorLogTest, PointerComesFirstAndTheSplashIsHiddenBeforeTheBox) {
     ASSERT_TRUE(platform::WriteWholeFile(path, std::string(logIsFull ? 1024 : 1023, 'x')));
     std::vector<std::string> events;
     EventPrompt prompt(events);
-    const auto settings = [&](const std::string&, const std::string& key) -> std::optional<std::string> {
+    const auto settings = [&](const std::string&,
+                              const std::string& key) -> std::optional<std::string> {
       events.push_back("read " + key);
       return key == "LogFileSize" ? std::optional<std::string>("1") : std::nullopt;
     };
@@ -232,7 +241,8 @@ TEST_F(ErrorLogTest, PointerComesFirstAndTheSplashIsHiddenBeforeTheBox) {
                      [&] { events.push_back("splash"); }});
     WriteExample(log);
 
-    std::vector<std::string> expected = {"pointer", "read ReportErrors", "read Logging", "read LogFileSize"};
+    std::vector<std::string> expected = {"pointer", "read ReportErrors", "read Logging",
+                                         "read LogFileSize"};
     if (logIsFull) expected.push_back("messages");
     expected.insert(expected.end(), {"clock", "splash", "box"});
     EXPECT_EQ(events, expected);

@@ -56,12 +56,17 @@ std::optional<std::uint32_t> ParseLogFileSize(const std::string& value) {
   std::uint32_t size = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  if (size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+  if (size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+    return std::nullopt;
   return size;
 }
 
-CErrorLog::CErrorLog(std::string logPath, SettingReader settings, platform::IPrompt* prompt, Clock clock)
-    : logPath_(std::move(logPath)), settings_(std::move(settings)), prompt_(prompt), clock_(std::move(clock)) {}
+CErrorLog::CErrorLog(std::string logPath, SettingReader settings, platform::IPrompt* prompt,
+                     Clock clock)
+    : logPath_(std::move(logPath)),
+      settings_(std::move(settings)),
+      prompt_(prompt),
+      clock_(std::move(clock)) {}
 
 void CErrorLog::Write(const std::string& text, const std::string& source, int line) noexcept {
   // A wait cursor must not outlive the failure that interrupted its operation.
@@ -90,7 +95,8 @@ CErrorLog::Settings CErrorLog::ReadSettings() const noexcept {
   }
   if (settings.logging) {
     if (const auto value = ReadSetting("LogFileSize")) {
-      if (const auto sizeKb = ParseLogFileSize(*value)) settings.limitBytes = std::uint64_t{*sizeKb} * 1024;
+      if (const auto sizeKb = ParseLogFileSize(*value))
+        settings.limitBytes = std::uint64_t{*sizeKb} * 1024;
     }
   }
   return settings;
@@ -117,7 +123,8 @@ void CErrorLog::AppendEntry(const std::string& text, const std::string& source, 
   }
 }
 
-void CErrorLog::ShowErrorBox(const std::string& text, const std::string& source, int line) noexcept {
+void CErrorLog::ShowErrorBox(const std::string& text, const std::string& source,
+                             int line) noexcept {
   // A splash window stays on top and would cover the box.
   RunHook(hooks_.hideSplashIfVisible);
   if (!prompt_) return;

@@ -50,7 +50,8 @@ TEST(LogFolderPosixTest, FollowsTheStateFolderRulesAndCreatesTheFolder) {
       {"state home with a trailing slash", state.Path() + "/", state.Path() + "/mendwell"},
       {"state home unset", std::nullopt, home.Path() + "/.local/state/mendwell"},
       {"state home empty", std::string(), home.Path() + "/.local/state/mendwell"},
-      {"state home relative", std::string("relative/state"), home.Path() + "/.local/state/mendwell"},
+      {"state home relative", std::string("relative/state"),
+       home.Path() + "/.local/state/mendwell"},
   };
   const ScopedEnvironment homeVariable("HOME", home.Path());
   for (const auto& c : cases) {
