@@ -11,8 +11,7 @@
 //
 // Log lines end with CR LF:
 //   <date>  - <time> --- New session.....................................................
-//   <date>  - <time> --- (53) 'File not found' --- in QvPatchManager.CPatchEngine.BuildPatcher /
-//   104
+//   <date>  - <time> --- (53) 'File not found' --- in QvPatchManager.MMain.Main /  104
 //
 // The file lives in platform::LogFolder() (see platform/log_folder.h): the
 // program's folder on Windows, $XDG_STATE_HOME/mendwell on Linux.
