@@ -176,9 +176,8 @@ std::optional<MemoryRegistry> ParseRegistry(const std::string& text) {
 }
 
 std::optional<MemoryRegistry> FileRegistry::Load() const {
-  const auto attributes = GetFileAttributes(path_);
-  if (!attributes) return MemoryRegistry();
-  if (*attributes & kAttrDirectory) return std::nullopt;
+  if (FolderExists(path_)) return std::nullopt;
+  if (!FileExists(path_)) return MemoryRegistry();
   const auto text = ReadWholeFile(path_);
   if (!text) return std::nullopt;
   return ParseRegistry(*text);
