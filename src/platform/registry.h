@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ class IRegistry {
   // Delete a key with its values. False when it is missing, still has subkeys
   // (as RegDeleteKey) or cannot be deleted.
   virtual bool DeleteKey(RegistryRoot root, std::string_view keyPath) = 0;
+
+  // Delete one value of a key. False when the key or the value is missing or
+  // cannot be deleted.
+  virtual bool DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) = 0;
 };
+
+// The current user's settings store, a new object on every call (they share
+// what they store):
+//   Windows: the real registry (Win32Registry).
+//   POSIX:   a FileRegistry at $XDG_CONFIG_HOME/mendwell/settings.reg, or at
+//            ~/.config/mendwell/settings.reg when XDG_CONFIG_HOME is unset,
+//            empty or not an absolute path. The folder is created by the
+//            first write; reading never creates anything.
+std::unique_ptr<IRegistry> UserRegistry();
 
 }  // namespace mw::platform

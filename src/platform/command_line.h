@@ -1,0 +1,26 @@
+// The process's argument text: its command line without the program's own
+// name, as one string.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw::platform {
+
+// Windows: GetCommandLineA after the program's name and the blanks that
+// follow it. POSIX: the arguments joined as JoinArguments does.
+std::string ProcessArgumentText();
+
+// What follows the program's name in a Windows command line, without the
+// spaces and tabs after the name. The name ends the way Windows finds the end
+// of argv[0]: at the next double quote when it starts with one (no escapes),
+// else at the first space or tab.
+std::string_view SkipProgramName(std::string_view commandLine);
+
+// Arguments joined by single blanks, each one that contains a blank (or is
+// empty) wrapped in double quotes, so that the text reads as it would have
+// been typed.
+std::string JoinArguments(const std::vector<std::string>& arguments);
+
+}  // namespace mw::platform
