@@ -29,7 +29,7 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Attribute bits, or nullopt when nothing exists at the path.
-std::optional<std::uint32_t> GetFileAttributes(const std::string& path);
+std::optional<std::uint32_t> FileAttributes(const std::string& path);
 
 // Size in bytes, or nullopt when the file does not exist or cannot be read.
 std::optional<std::uint64_t> FileSize(const std::string& path);

@@ -67,7 +67,7 @@ bool FolderExists(const std::string& anyPath) {
   return info && S_ISDIR(info->st_mode);
 }
 
-std::optional<std::uint32_t> GetFileAttributes(const std::string& anyPath) {
+std::optional<std::uint32_t> FileAttributes(const std::string& anyPath) {
   const std::string path = ToNativePath(anyPath);
   const auto info = Stat(path);
   if (!info) return std::nullopt;

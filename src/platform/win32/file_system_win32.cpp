@@ -42,7 +42,7 @@ bool FolderExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::uint32_t> GetFileAttributes(const std::string& path) {
+std::optional<std::uint32_t> FileAttributes(const std::string& path) {
   const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
