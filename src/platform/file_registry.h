@@ -51,7 +51,8 @@ class FileRegistry : public IRegistry {
   bool SetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
                 std::uint32_t number) override;
   bool DeleteKey(RegistryRoot root, std::string_view keyPath) override;
-  bool DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) override;
+  bool DeleteValue(RegistryRoot root, std::string_view keyPath,
+                   std::string_view valueName) override;
 
  private:
   // The file's registry; empty when the file is missing, nullopt when it

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,24 @@ bool RemoveFile(const std::string& path);
 // are case-sensitive, a name that does not exist as written is matched
 // without regard to case, as Windows would.
 std::string LongPathName(const std::string& path);
+
+// LongPathName for many paths in a row, as when a patch set is loaded. On
+// POSIX it reads each folder's names once and answers from them, so the cost
+// grows with the number of folders, not of paths; a folder's contents are
+// taken as they were at the first look. On Windows it asks the system each time.
+class LongPathResolver {
+ public:
+  LongPathResolver();
+  ~LongPathResolver();
+  LongPathResolver(const LongPathResolver&) = delete;
+  LongPathResolver& operator=(const LongPathResolver&) = delete;
+
+  std::string Resolve(const std::string& path);
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+};
 
 // The core's backslash form and the platform's own form of a path.
 std::string ToNativePath(const std::string& path);

@@ -47,7 +47,8 @@ class MemoryRegistry : public IRegistry {
   bool SetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
                 std::uint32_t number) override;
   bool DeleteKey(RegistryRoot root, std::string_view keyPath) override;
-  bool DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) override;
+  bool DeleteValue(RegistryRoot root, std::string_view keyPath,
+                   std::string_view valueName) override;
 
   // Creates the key and every missing key above it. False for an unknown root
   // or an invalid path (see NormalizeKeyPath).

@@ -49,7 +49,8 @@ class IRegistry {
 
   // Delete one value of a key. False when the key or the value is missing or
   // cannot be deleted.
-  virtual bool DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) = 0;
+  virtual bool DeleteValue(RegistryRoot root, std::string_view keyPath,
+                           std::string_view valueName) = 0;
 };
 
 // The current user's settings store, a new object on every call (they share

@@ -14,9 +14,10 @@ std::string_view LookupName(std::string_view name) {
   return ini::TrimBlanks(ini::CutAtNul(name));
 }
 
-bool HasLineBreakOrNul(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
+constexpr CharSet kLineBreaks("\r\n");
+constexpr CharSet kLineBreaksAndNul(std::string_view("\r\n\0", 3));
+
+bool HasLineBreakOrNul(std::string_view text) { return kLineBreaksAndNul.AnyIn(text); }
 }  // namespace
 
 IniDocument::IniDocument() {
@@ -33,7 +34,7 @@ IniDocument::IniDocument(std::string_view text) : IniDocument() {
   std::size_t start = 0;
   while (start < text.size()) {
     Line line;
-    const auto lineEnd = text.find_first_of("\r\n", start);
+    const auto lineEnd = kLineBreaks.FindIn(text, start);
     std::size_t next = text.size();
     if (lineEnd == std::string_view::npos) {
       line.text = text.substr(start);

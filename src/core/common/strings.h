@@ -30,6 +30,30 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 };
 
+// A set of characters to search for. Unlike string_view::find_first_of,
+// which calls memchr once per character of the text, a search costs one
+// table lookup per character.
+class CharSet {
+ public:
+  constexpr explicit CharSet(std::string_view characters) {
+    for (char c : characters) members_[static_cast<unsigned char>(c)] = true;
+  }
+  constexpr bool Contains(char c) const { return members_[static_cast<unsigned char>(c)]; }
+  // The position of the first member at or after start, or npos.
+  constexpr std::size_t FindIn(std::string_view text, std::size_t start = 0) const {
+    for (std::size_t i = start; i < text.size(); ++i) {
+      if (Contains(text[i])) return i;
+    }
+    return std::string_view::npos;
+  }
+  constexpr bool AnyIn(std::string_view text) const {
+    return FindIn(text) != std::string_view::npos;
+  }
+
+ private:
+  bool members_[256] = {};
+};
+
 // Splits at every occurrence of a non-empty separator; keeps empty pieces.
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 

@@ -25,8 +25,7 @@ std::string FailureText(const FailureInfo& failure, FailureTextStyle style) {
 
 ProcedureTrap::ProcedureTrap(std::string_view owner, std::string_view procedure,
                              FailureTextStyle style)
-    : source_(std::string(kProcedurePrefix) + std::string(owner) + "." + std::string(procedure)),
-      style_(style) {
+    : owner_(owner), procedure_(procedure), style_(style) {
   ActiveTraps().push_back(this);
 }
 
@@ -36,11 +35,15 @@ ProcedureTrap::~ProcedureTrap() {
   if (found != traps.rend()) traps.erase(std::next(found).base());
 }
 
+std::string ProcedureTrap::Source() const {
+  return std::string(kProcedurePrefix) + std::string(owner_) + "." + std::string(procedure_);
+}
+
 void ProcedureTrap::LogCurrentException(int line) noexcept {
   try {
     IErrorSink* sink = CurrentErrorSink();
     if (!sink) return;
-    sink->Write(FailureText(DescribeException(std::current_exception()), style_), source_, line);
+    sink->Write(FailureText(DescribeException(std::current_exception()), style_), Source(), line);
   } catch (...) {
     // The log is the end of every failure path; a failure to log is dropped.
   }

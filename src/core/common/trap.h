@@ -51,7 +51,8 @@ inline constexpr std::string_view kProcedurePrefix = "QvPatchManager.";
 class ProcedureTrap {
  public:
   // owner: module, class, window or control name; the source becomes
-  // "QvPatchManager.<owner>.<procedure>".
+  // "QvPatchManager.<owner>.<procedure>". Both must outlive the trap (they
+  // are string literals in practice): a trap costs nothing until it logs.
   ProcedureTrap(std::string_view owner, std::string_view procedure,
                 FailureTextStyle style = FailureTextStyle::kNumberAndDescription);
   ProcedureTrap(const ProcedureTrap&) = delete;
@@ -76,11 +77,12 @@ class ProcedureTrap {
   // Logs the exception being handled (call inside a catch block).
   void LogCurrentException(int line) noexcept;
 
-  const std::string& Source() const { return source_; }
+  std::string Source() const;
   int Line() const { return line_; }
 
  private:
-  std::string source_;
+  std::string_view owner_;
+  std::string_view procedure_;
   FailureTextStyle style_;
   int line_ = 0;
 };

@@ -76,6 +76,12 @@ bool CPatchItems::RemoveAt(std::size_t index) {
   return true;
 }
 
+void CPatchItems::Reserve(std::size_t count) {
+  items_.reserve(count);
+  keys_.reserve(count);
+  byKey_.reserve(count);
+}
+
 void CPatchItems::Clear() {
   items_.clear();
   keys_.clear();

@@ -33,6 +33,9 @@ class CPatchItems {
   bool Remove(std::int64_t position);
   bool Remove(std::string_view key);
 
+  // Makes room for this many items in all, so that adding them does not rehash.
+  void Reserve(std::size_t count);
+
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   void Clear();
 

@@ -3,7 +3,6 @@
 // any size load and save in time linear in their size.
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 #include "core/common/ini_document.h"
 #include "core/common/ini_syntax.h"
@@ -104,8 +103,7 @@ std::optional<std::string> CPatchSet::SaveToText(std::string existingText) const
   // A value that cannot be written stops the save; a failure to compute one
   // is logged and the save goes on with the next value.
   bool unwritable = false;
-  const auto write = [&](std::string_view section, std::string_view key,
-                         const std::function<std::string()>& value) {
+  const auto write = [&](std::string_view section, std::string_view key, auto&& value) {
     std::string text;
     if (unwritable || !trap.Step([&] { text = value(); })) return;
     unwritable = !document.WriteString(section, key, text);
@@ -160,6 +158,10 @@ bool CPatchSet::LoadFromFile() {
 
 bool CPatchSet::LoadFromText(std::string_view text) {
   const std::string base = BaseFolder(PathFileName);
+  platform::LongPathResolver resolver;
+  const auto makeFull = [&](std::string_view stored) {
+    return MakeFullFromRelativePath(base, stored, &resolver);
+  };
   try {
     const IniDocument document(text);
     const auto get = [&](std::string_view key) {
@@ -171,9 +173,9 @@ bool CPatchSet::LoadFromText(std::string_view text) {
     OldVersionName = get("OldVersionName");
     NewVersionName = get("NewVersionName");
     RtfReadme = ReadInt16(document, "RtfReadme");
-    ReadmeFile = MakeFullFromRelativePath(base, get("ReadmeFile"));
+    ReadmeFile = makeFull(get("ReadmeFile"));
     PartialUpdateAllowed = ReadInt16(document, "PartialUpdateAllowed");
-    OutputFile = MakeFullFromRelativePath(base, get("OutputFile"));
+    OutputFile = makeFull(get("OutputFile"));
 
     // These may fail without effect: the property keeps its value.
     const auto readFlag = [&](std::string_view key, bool& flag) {
@@ -191,7 +193,9 @@ bool CPatchSet::LoadFromText(std::string_view text) {
     }
 
     const auto itemKeyExists = [&](const std::string& key) { return Items.Exists(key); };
-    for (const auto& key : document.KeyNames(kList)) {
+    const auto keys = document.KeyNames(kList);
+    Items.Reserve(keys.size());
+    for (const auto& key : keys) {
       const auto line = document.GetString(kList, key);
       if (!line || line->empty()) continue;
       const auto fields = ItemFields(*line);
@@ -207,8 +211,8 @@ bool CPatchSet::LoadFromText(std::string_view text) {
       item->PatchAction = *action;
       item->Name = name;
       item->Path = path;
-      item->OldFilename = MakeFullFromRelativePath(base, TrimBlanks(AfterLabel(fields[2], 4)));
-      item->NewFileName = MakeFullFromRelativePath(base, TrimBlanks(AfterLabel(fields[3], 4)));
+      item->OldFilename = makeFull(TrimBlanks(AfterLabel(fields[2], 4)));
+      item->NewFileName = makeFull(TrimBlanks(AfterLabel(fields[3], 4)));
       item->RegisterServer = InRangeOrZero(AfterLabel(fields[5], 4), 0, 3);
       item->Force = fields.size() == 7 ? InRangeOrZero(AfterLabel(fields[6], 6), 0, 1) : 0;
       Items.Add(std::move(item), ItemKey(path, name));

@@ -15,6 +15,10 @@ constexpr std::string_view kFileNameWarning =
     "Invalid file name. A file name cannot contain any of the following characters:\r\n"
     "\t\t\\ / : * ? \" < > |";
 
+constexpr CharSet kBadInFolderName("/:*?\"<>|");
+constexpr CharSet kBadInFileName("\\/:*?\"<>|");
+constexpr CharSet kBadInPath("/*?\"<>|");
+
 std::string ItemKeyOfPath(std::string_view path) {
   return ToLower(std::string("{root}\\") + std::string(path));
 }
@@ -24,12 +28,10 @@ bool MatchesDrivePattern(std::string_view path) {
   return path.size() >= 3 && path[0] >= 'A' && path[0] <= 'z' && path[1] == ':' && path[2] == '\\';
 }
 
-bool IsFolderValid(std::string_view name) {
-  return name.find_first_of("/:*?\"<>|") == std::string_view::npos;
-}
+bool IsFolderValid(std::string_view name) { return !kBadInFolderName.AnyIn(name); }
 
 bool IsFileNameValid(std::string_view name, platform::IPrompt& prompt) {
-  if (name.find_first_of("\\/:*?\"<>|") == std::string_view::npos) return true;
+  if (!kBadInFileName.AnyIn(name)) return true;
   ProcedureTrap trap("MMain", "IsFileNameValid");
   trap.Step([&] {
     prompt.Ask({std::string(kFileNameWarning), std::string(kMessageTitle),
@@ -40,8 +42,7 @@ bool IsFileNameValid(std::string_view name, platform::IPrompt& prompt) {
 
 bool IsPathValid(std::string_view path,
                  const std::function<bool(const std::string& itemKey)>& itemKeyExists) {
-  if (path.find("\\\\") != std::string_view::npos ||
-      path.find_first_of("/*?\"<>|") != std::string_view::npos) {
+  if (path.find("\\\\") != std::string_view::npos || kBadInPath.AnyIn(path)) {
     return false;
   }
   if (!IsSpecialFolder(path) && !IsSpecialFolderChild(path) && !MatchesDrivePattern(path)) {
@@ -76,7 +77,8 @@ std::string MakeRelativeFromFullPath(std::string_view base, std::string_view ful
   return relative;
 }
 
-std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel) {
+std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel,
+                                     platform::LongPathResolver* resolver) {
   if (TrimBlanks(rel).empty()) return {};
   std::string path;
   ProcedureTrap trap("MMain", "MakeFullFromRelativePath");
@@ -110,7 +112,10 @@ std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel
     if (path.empty() || path.back() != '\\') path += '\\';
     path += stripped;
   });
-  trap.Step([&] { path = platform::FromNativePath(platform::LongPathName(path)); });
+  trap.Step([&] {
+    path =
+        platform::FromNativePath(resolver ? resolver->Resolve(path) : platform::LongPathName(path));
+  });
   return path;
 }
 

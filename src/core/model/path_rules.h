@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/prompt.h"
 
 namespace mw {
@@ -39,7 +40,9 @@ std::string MakeRelativeFromFullPath(std::string_view base, std::string_view ful
 
 // The full path of a stored path rel against the folder base, in its long
 // form; "" when rel is blank. Rooted paths (drive, \\server) stay as they are.
-std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel);
+// A caller converting many paths passes one resolver for all of them.
+std::string MakeFullFromRelativePath(std::string_view base, std::string_view rel,
+                                     platform::LongPathResolver* resolver = nullptr);
 
 // Non-overlapping occurrences of find in text, from the left (at most 32767).
 std::int16_t StrCount(std::string_view text, std::string_view find);

@@ -1,6 +1,5 @@
 #include "platform/file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
-
-#include "core/common/strings.h"
 
 namespace mw::platform {
 
@@ -131,41 +128,6 @@ bool AppendToFile(const std::string& anyPath, const std::string& data) {
 bool RemoveFile(const std::string& anyPath) {
   const std::string path = ToNativePath(anyPath);
   return !FolderExists(path) && ::unlink(path.c_str()) == 0;
-}
-
-std::string LongPathName(const std::string& anyPath) {
-  const std::string path = ToNativePath(anyPath);
-  if (path.empty() || ::access(path.c_str(), F_OK) == 0) return path;
-  // Rebuild the path one name at a time; a name missing as written is looked
-  // up without regard to case in its folder.
-  std::string resolved = path[0] == '/' ? "/" : "";
-  std::size_t start = path[0] == '/' ? 1 : 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string name = path.substr(start, end - start);
-    start = end + 1;
-    if (name.empty()) continue;
-    std::string candidate = resolved + name;
-    if (::access(candidate.c_str(), F_OK) != 0) {
-      DIR* folder = ::opendir(resolved.empty() ? "." : resolved.c_str());
-      if (!folder) return path;
-      // Several names may differ only in case; take the first in byte order so
-      // the answer does not depend on the folder's listing order.
-      std::string match;
-      while (const dirent* entry = ::readdir(folder)) {
-        if (EqualsNoCase(entry->d_name, name) && (match.empty() || match > entry->d_name)) {
-          match = entry->d_name;
-        }
-      }
-      ::closedir(folder);
-      if (match.empty()) return path;
-      candidate = resolved + match;
-    }
-    resolved = candidate;
-    if (end < path.size()) resolved += '/';
-  }
-  return resolved;
 }
 
 std::string ToNativePath(const std::string& path) {

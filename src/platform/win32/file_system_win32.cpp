@@ -157,4 +157,9 @@ std::string LongPathName(const std::string& path) {
   return buffer;
 }
 
+struct LongPathResolver::Cache {};
+LongPathResolver::LongPathResolver() = default;
+LongPathResolver::~LongPathResolver() = default;
+std::string LongPathResolver::Resolve(const std::string& path) { return LongPathName(path); }
+
 }  // namespace mw::platform

@@ -32,8 +32,8 @@ bool WriteValue(RegistryRoot root, std::string_view keyPath, std::string_view va
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return false;
   UniqueKey key;
-  if (::RegCreateKeyExA(rootHandle, path->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
+  if (::RegCreateKeyExA(rootHandle, path->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const std::string name(valueName);
@@ -47,7 +47,8 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return std::nullopt;
   UniqueKey key;
-  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
+      ERROR_SUCCESS) {
     return std::nullopt;
   }
   const std::string name(valueName);
@@ -56,11 +57,13 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
   for (int attempt = 0; attempt < 8; ++attempt) {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
       return std::nullopt;
     }
     std::vector<BYTE> data(size + 1);
-    const LONG status = ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
+    const LONG status =
+        ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
     if (status == ERROR_MORE_DATA) continue;
     if (status != ERROR_SUCCESS) return std::nullopt;
 
@@ -79,18 +82,20 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
   return std::nullopt;
 }
 
-bool Win32Registry::SetString(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
-                              std::string_view text) {
+bool Win32Registry::SetString(RegistryRoot root, std::string_view keyPath,
+                              std::string_view valueName, std::string_view text) {
   if (text.size() >= MAXDWORD) return false;
   const std::string withNul(text);  // c_str() adds the terminating NUL that REG_SZ keeps
-  return WriteValue(root, keyPath, valueName, REG_SZ, reinterpret_cast<const BYTE*>(withNul.c_str()),
+  return WriteValue(root, keyPath, valueName, REG_SZ,
+                    reinterpret_cast<const BYTE*>(withNul.c_str()),
                     static_cast<DWORD>(withNul.size() + 1));
 }
 
-bool Win32Registry::SetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
-                             std::uint32_t number) {
+bool Win32Registry::SetDword(RegistryRoot root, std::string_view keyPath,
+                             std::string_view valueName, std::uint32_t number) {
   const DWORD data = number;
-  return WriteValue(root, keyPath, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+  return WriteValue(root, keyPath, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                    sizeof data);
 }
 
 bool Win32Registry::DeleteKey(RegistryRoot root, std::string_view keyPath) {
@@ -101,12 +106,14 @@ bool Win32Registry::DeleteKey(RegistryRoot root, std::string_view keyPath) {
   return ::RegDeleteKeyA(rootHandle, path->c_str()) == ERROR_SUCCESS;
 }
 
-bool Win32Registry::DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) {
+bool Win32Registry::DeleteValue(RegistryRoot root, std::string_view keyPath,
+                                std::string_view valueName) {
   const HKEY rootHandle = RootHandle(root);
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return false;
   UniqueKey key;
-  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_SET_VALUE, key.receive()) != ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_SET_VALUE, key.receive()) !=
+      ERROR_SUCCESS) {
     return false;
   }
   const std::string name(valueName);
