@@ -51,12 +51,12 @@ TEST(IniDocumentTest, ReadsAnswerAsTheProfileFunctions) {
   };
   const Case cases[] = {
       {"A", "k", "1"},
-      {"a", "K", "1"},             // case-insensitive; the first [A] wins
-      {" A ", "\tk ", "1"},        // names given are trimmed
+      {"a", "K", "1"},       // case-insensitive; the first [A] wins
+      {" A ", "\tk ", "1"},  // names given are trimmed
       {"A", "spaced", "val"},
       {"A", "kt", "v"},
       {"A", "noeq", std::nullopt},  // no '=': missing
-      {"A", ";comment", "3"},      // comments are found by name
+      {"A", ";comment", "3"},       // comments are found by name
       {"A", "comment", std::nullopt},
       {"A", "empty", ""},
       {"A", "q1", "x"},
@@ -65,7 +65,7 @@ TEST(IniDocumentTest, ReadsAnswerAsTheProfileFunctions) {
       {"A", "q4", " in "},
       {"A", "shadow", std::nullopt},  // the first line of a key wins
       {"A", "late", std::nullopt},    // only in the second [a]
-      {"B", "b", "2"},               // lone CR ends lines
+      {"B", "b", "2"},                // lone CR ends lines
       {"C D", "c", "5"},
       {"", "pre", "1"},  // text before the first header
       {"", "never", std::nullopt},
@@ -98,11 +98,7 @@ TEST(IniDocumentTest, EnumeratesAsTheProfileFunctions) {
 
 TEST(IniDocumentTest, TextComesBackByteForByte) {
   const std::string texts[] = {
-      kOddText,
-      "",
-      "\xEF\xBB\xBF[A]\nk=1",
-      "k=v\r\r\n\n\r[x]\x1a",
-      "[A]\r\nk=a\0b\r\n"s,
+      kOddText, "", "\xEF\xBB\xBF[A]\nk=1", "k=v\r\r\n\n\r[x]\x1a", "[A]\r\nk=a\0b\r\n"s,
   };
   for (const auto& text : texts) EXPECT_EQ(IniDocument(text).Text(), text);
 }
@@ -127,30 +123,43 @@ TEST(IniDocumentTest, WritesEditInPlace) {
   };
   const Case cases[] = {
       {"replace keeps the blanks around the value",
-       "; settings\r\n[A]\r\n  k  =  old  \r\n", {{"A", "k", "new"}},
+       "; settings\r\n[A]\r\n  k  =  old  \r\n",
+       {{"A", "k", "new"}},
        "; settings\r\n[A]\r\n  k  =  new  \r\n"},
       {"replace an empty value", "[A]\r\nk=   \r\n", {{"a", "K", "v"}}, "[A]\r\nk=v   \r\n"},
-      {"a key without '=' gets one", "[A]\nnoeq\nnoeq=later\n", {{"A", "noeq", "5"}},
+      {"a key without '=' gets one",
+       "[A]\nnoeq\nnoeq=later\n",
+       {{"A", "noeq", "5"}},
        "[A]\nnoeq=5\nnoeq=later\n"},
       {"only the first of duplicate keys and sections",
-       "[A]\nk=1\nk=2\n[a]\nk=3\n", {{"A", "k", "x"}, {"a", "late", "y"}},
+       "[A]\nk=1\nk=2\n[a]\nk=3\n",
+       {{"A", "k", "x"}, {"a", "late", "y"}},
        "[A]\nk=x\nk=2\nlate=y\r\n[a]\nk=3\n"},
       {"new key after the last non-blank line",
-       "[A]\r\nk=1\r\n; about B\r\n\r\n\r\n[B]\r\n", {{"A", "n", "2"}},
+       "[A]\r\nk=1\r\n; about B\r\n\r\n\r\n[B]\r\n",
+       {{"A", "n", "2"}},
        "[A]\r\nk=1\r\n; about B\r\nn=2\r\n\r\n\r\n[B]\r\n"},
-      {"new key right after the header of an empty section", "[A]\n\n[B]\n", {{"A", "n", "2"}},
+      {"new key right after the header of an empty section",
+       "[A]\n\n[B]\n",
+       {{"A", "n", "2"}},
        "[A]\nn=2\r\n\n[B]\n"},
       {"missing final line break", "[A]\r\nk=1", {{"A", "n", "2"}}, "[A]\r\nk=1\r\nn=2\r\n"},
       {"missing final line break after a header", "[A]", {{"A", "n", "2"}}, "[A]\r\nn=2\r\n"},
       {"new section at the end", "[A]\nk=1", {{"B", "n", "2"}}, "[A]\nk=1\r\n[B]\r\nn=2\r\n"},
-      {"new section in an empty text", "", {{"General", "ApplicationName", "Untitled"}},
+      {"new section in an empty text",
+       "",
+       {{"General", "ApplicationName", "Untitled"}},
        "[General]\r\nApplicationName=Untitled\r\n"},
       {"names are trimmed", "", {{" S ", "\tk ", "v"}, {"s", "k", "w"}}, "[S]\r\nk=w\r\n"},
-      {"the nameless section", "\r\n[A]\r\n", {{"", "p", "1"}, {" ", "q", "2"}},
+      {"the nameless section",
+       "\r\n[A]\r\n",
+       {{"", "p", "1"}, {" ", "q", "2"}},
        "p=1\r\nq=2\r\n\r\n[A]\r\n"},
       {"a comment is a key", "[A]\r\n;c=1\r\n", {{"A", ";c", "2"}}, "[A]\r\n;c=2\r\n"},
       {"values are written as given", "", {{"A", "k", " \"q\" "}}, "[A]\r\nk= \"q\" \r\n"},
-      {"a section name with brackets", "", {{"a]b", "k", "1"}, {"[x", "k", "2"}},
+      {"a section name with brackets",
+       "",
+       {{"a]b", "k", "1"}, {"[x", "k", "2"}},
        "[a]b]\r\nk=1\r\n[[x]\r\nk=2\r\n"},
   };
   for (const auto& c : cases) {
@@ -170,9 +179,9 @@ TEST(IniDocumentTest, WritesThatWouldCreateOtherLinesAreRefused) {
     std::string section, key, value;
   };
   const Case cases[] = {
-      {"A", "k", "a\r\nb=c"}, {"A", "k", "a\nb"},   {"A", "k", "a\rb"},  {"A", "k", "a\0b"s},
-      {"A\r\n[B", "k", "v"},  {"A\0"s, "k", "v"},   {"A", "k\n", "v"},   {"A", "k\0"s, "v"},
-      {"A", "a=b", "v"},      {"A", "[x]", "v"},    {"A", "[x", "y]"},   {"A", " [k] ", "v"},
+      {"A", "k", "a\r\nb=c"}, {"A", "k", "a\nb"}, {"A", "k", "a\rb"}, {"A", "k", "a\0b"s},
+      {"A\r\n[B", "k", "v"},  {"A\0"s, "k", "v"}, {"A", "k\n", "v"},  {"A", "k\0"s, "v"},
+      {"A", "a=b", "v"},      {"A", "[x]", "v"},  {"A", "[x", "y]"},  {"A", " [k] ", "v"},
   };
   const std::string text = "[A]\r\nk=1\r\n";
   for (const auto& c : cases) {
@@ -202,7 +211,8 @@ TEST(IniDocumentTest, ReadsIntegersWithTheDefaultForMissingAndEmptyValues) {
 TEST(IniDocumentTest, LargeDocumentsLoadReadAndWriteKeyByKey) {
   constexpr int kKeys = 100000;
   std::string text = "[First]\r\n";
-  for (int i = 0; i < kKeys; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < kKeys; ++i)
+    text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
   text += "\r\n[Last]\r\n";
 
   IniDocument document(text);

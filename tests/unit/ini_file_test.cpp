@@ -56,59 +56,60 @@ TEST_F(CIniFileTest, DefaultFileNameIsInTheProgramFolder) {
 TEST_F(CIniFileTest, ErrorsCarryTheirNumberTextAndSource) {
   const std::string existing = WriteFile("set.ini", "[A]\r\nbig=40000\r\nsmall=-40000\r\n");
   const std::string missing = dir_.File("missing.ini");
-  const std::string inMissingFolder = dir_.File("no-such-folder") + platform::PathSeparator() + "x.ini";
+  const std::string inMissingFolder =
+      dir_.File("no-such-folder") + platform::PathSeparator() + "x.ini";
+  using Operation = std::function<void(CIniFile&)>;
+  const Operation readString = [](CIniFile& f) { (void)f.GetStringValue("A", "k"); };
   struct Case {
     std::string name;
-    std::function<void(CIniFile&)> operation;
+    std::string path;  // given to Init first, unless empty
+    Operation operation;
     std::uint32_t number;
     std::string description;
   };
   const Case cases[] = {
-      {"empty file name", [](CIniFile& f) { f.Init(""); }, 17681, "Invalid file name"},
-      {"empty file name property", [](CIniFile& f) { f.FileName(""); }, 17681, "Invalid file name"},
-      {"read a missing file", [&](CIniFile& f) { f.Init(missing); (void)f.GetStringValue("A", "k"); },
+      {"empty file name", "", [](CIniFile& f) { f.Init(""); }, 17681, "Invalid file name"},
+      {"empty file name property", "", [](CIniFile& f) { f.FileName(""); }, 17681,
+       "Invalid file name"},
+      {"read a missing file", missing, readString, 17682, "File not found"},
+      {"number from a missing file", missing,
+       [](CIniFile& f) { (void)f.GetNumericValue("A", "k"); }, 17682, "File not found"},
+      {"sections of a missing file", missing, [](CIniFile& f) { (void)f.EnumerateAllSections(); },
        17682, "File not found"},
-      {"number from a missing file",
-       [&](CIniFile& f) { f.Init(missing); (void)f.GetNumericValue("A", "k"); }, 17682, "File not found"},
-      {"sections of a missing file", [&](CIniFile& f) { f.Init(missing); (void)f.EnumerateAllSections(); },
-       17682, "File not found"},
-      {"keys of a missing file", [&](CIniFile& f) { f.Init(missing); (void)f.EnumerateAllKeys("A"); },
-       17682, "File not found"},
-      {"a folder is not a file", [&](CIniFile& f) { f.Init(dir_.Path()); (void)f.GetStringValue("A", "k"); },
-       17682, "File not found"},
-      {"missing file before empty section",
-       [&](CIniFile& f) { f.Init(missing); (void)f.GetStringValue("", "k"); }, 17682, "File not found"},
-      {"read with empty section", [&](CIniFile& f) { f.Init(existing); (void)f.GetStringValue("", "k"); },
+      {"keys of a missing file", missing, [](CIniFile& f) { (void)f.EnumerateAllKeys("A"); }, 17682,
+       "File not found"},
+      {"a folder is not a file", dir_.Path(), readString, 17682, "File not found"},
+      {"missing file before empty section", missing,
+       [](CIniFile& f) { (void)f.GetStringValue("", "k"); }, 17682, "File not found"},
+      {"read with empty section", existing, [](CIniFile& f) { (void)f.GetStringValue("", "k"); },
        17684, "Invalid section"},
-      {"number with empty section",
-       [&](CIniFile& f) { f.Init(existing); (void)f.GetNumericValue("", "k"); }, 17684, "Invalid section"},
-      {"keys of empty section", [&](CIniFile& f) { f.Init(existing); (void)f.EnumerateAllKeys(""); },
+      {"number with empty section", existing, [](CIniFile& f) { (void)f.GetNumericValue("", "k"); },
        17684, "Invalid section"},
-      {"save with empty section", [&](CIniFile& f) { f.Init(existing); f.SaveStringValue("", "k", "v"); },
+      {"keys of empty section", existing, [](CIniFile& f) { (void)f.EnumerateAllKeys(""); }, 17684,
+       "Invalid section"},
+      {"save with empty section", existing, [](CIniFile& f) { f.SaveStringValue("", "k", "v"); },
        17684, "Invalid section"},
-      {"save number with empty section",
-       [&](CIniFile& f) { f.Init(existing); f.SaveNumericValue("", "k", 1); }, 17684, "Invalid section"},
-      {"save with empty key", [&](CIniFile& f) { f.Init(existing); f.SaveStringValue("A", "", "v"); },
+      {"save number with empty section", existing,
+       [](CIniFile& f) { f.SaveNumericValue("", "k", 1); }, 17684, "Invalid section"},
+      {"save with empty key", existing, [](CIniFile& f) { f.SaveStringValue("A", "", "v"); }, 17685,
+       "Invalid key"},
+      {"save number with empty key", existing, [](CIniFile& f) { f.SaveNumericValue("A", "", 1); },
        17685, "Invalid key"},
-      {"save number with empty key", [&](CIniFile& f) { f.Init(existing); f.SaveNumericValue("A", "", 1); },
-       17685, "Invalid key"},
-      {"save a line break", [&](CIniFile& f) { f.Init(existing); f.SaveStringValue("A", "k", "a\r\nb=c"); },
+      {"save a line break", existing, [](CIniFile& f) { f.SaveStringValue("A", "k", "a\r\nb=c"); },
        17686, "Could Not Write To File"},
-      {"save a key that reads as a header",
-       [&](CIniFile& f) { f.Init(existing); f.SaveStringValue("A", "[B]", "v"); }, 17686,
-       "Could Not Write To File"},
-      {"save into a missing folder",
-       [&](CIniFile& f) { f.Init(inMissingFolder); f.SaveStringValue("A", "k", "v"); }, 17686,
-       "Could Not Write To File"},
-      {"number above 16 bits", [&](CIniFile& f) { f.Init(existing); (void)f.GetNumericValue("A", "big"); },
+      {"save a key that reads as a header", existing,
+       [](CIniFile& f) { f.SaveStringValue("A", "[B]", "v"); }, 17686, "Could Not Write To File"},
+      {"save into a missing folder", inMissingFolder,
+       [](CIniFile& f) { f.SaveStringValue("A", "k", "v"); }, 17686, "Could Not Write To File"},
+      {"number above 16 bits", existing, [](CIniFile& f) { (void)f.GetNumericValue("A", "big"); },
        17687, "CIniFile component failure"},
-      {"number below 16 bits",
-       [&](CIniFile& f) { f.Init(existing); (void)f.GetNumericValue("A", "small"); }, 17687,
-       "CIniFile component failure"},
+      {"number below 16 bits", existing, [](CIniFile& f) { (void)f.GetNumericValue("A", "small"); },
+       17687, "CIniFile component failure"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CIniFile file;
+    if (!c.path.empty()) file.Init(c.path);
     const CError error = RaisedBy([&] { c.operation(file); });
     EXPECT_EQ(error.Number(), ObjectError(c.number));
     EXPECT_EQ(error.Description(), c.description);
@@ -146,8 +147,13 @@ TEST_F(CIniFileTest, SaveCreatesTheFileAndMissingValuesReadAsDefaults) {
 
 TEST_F(CIniFileTest, ValuesRoundTrip) {
   CIniFile file = FileAt(dir_.File("round.ini"));
-  const std::string texts[] = {"plain", "", "with spaces inside", "C:\\Program Files\\x|y|z",
-                               "\xE9t\xE9", "tab\tinside", std::string(100000, 'x')};
+  const std::string texts[] = {"plain",
+                               "",
+                               "with spaces inside",
+                               "C:\\Program Files\\x|y|z",
+                               "\xE9t\xE9",
+                               "tab\tinside",
+                               std::string(100000, 'x')};
   for (const auto& text : texts) {
     file.SaveStringValue("S", "k", text);
     EXPECT_EQ(file.GetStringValue("S", "k"), text);
@@ -187,19 +193,23 @@ TEST_F(CIniFileTest, SavingEditsTheFileInPlace) {
 }
 
 TEST_F(CIniFileTest, NumbersAreReadAsTheProfileIntegerReaderReadsThem) {
-  const std::string path = WriteFile("numbers.ini",
-                                     "[N]\r\na=12abc\r\nb= -5 \r\nc=+7\r\nd=abc\r\ne=\r\nf=\"0x10\"\r\n"
-                                     "g=4294967295\r\nh=65535\r\n");
+  const std::string path =
+      WriteFile("numbers.ini",
+                "[N]\r\na=12abc\r\nb= -5 \r\nc=+7\r\nd=abc\r\ne=\r\nf=\"0x10\"\r\n"
+                "g=4294967295\r\nh=65535\r\n");
   const CIniFile file = FileAt(path);
   const std::pair<std::string, std::int16_t> cases[] = {
       {"a", 12}, {"b", -5}, {"c", 7}, {"d", 0}, {"e", -1}, {"f", 16}, {"g", -1},
   };
-  for (const auto& [key, expected] : cases) EXPECT_EQ(file.GetNumericValue("N", key), expected) << key;
+  for (const auto& [key, expected] : cases)
+    EXPECT_EQ(file.GetNumericValue("N", key), expected) << key;
   EXPECT_THROW((void)file.GetNumericValue("N", "h"), CError);
 }
 
 TEST_F(CIniFileTest, EnumerationsListInFileOrderWithoutLimits) {
-  std::string text = "[Zeta]\r\n=first empty\r\nz=1\r\n[Alpha]\r\nb=1\r\n=middle\r\na=2\r\nb=3\r\n[zeta]\r\n[Big]\r\n";
+  std::string text =
+      "[Zeta]\r\n=first "
+      "empty\r\nz=1\r\n[Alpha]\r\nb=1\r\n=middle\r\na=2\r\nb=3\r\n[zeta]\r\n[Big]\r\n";
   Names bigKeys;
   for (int i = 0; i < 1000; ++i) {
     bigKeys.push_back("AKeyNameOfSomeLength" + std::to_string(i));
@@ -213,7 +223,7 @@ TEST_F(CIniFileTest, EnumerationsListInFileOrderWithoutLimits) {
 }
 
 TEST_F(CIniFileTest, ReadsCutAtNul) {
-  const CIniFile file = FileAt(WriteFile("nul.ini", "[A]\r\nk=ab\0cd\r\n"s));
+  const CIniFile file = FileAt(WriteFile("embedded-zero.ini", "[A]\r\nk=ab\0cd\r\n"s));
   EXPECT_EQ(file.GetStringValue("A", "k"), "ab");
 }
 

@@ -89,10 +89,10 @@ TEST(IniSyntaxTest, OnlyValuedNonCommentEntriesAreListed) {
 
 TEST(IniSyntaxTest, ReadableValueCutsAtNulThenStripsOnePairOfQuotes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\"x\"", "x"},         {"'y'", "y"},         {"\"z", "\"z"},
-      {"\"a'", "\"a'"},       {"\"\"", ""},         {"\"", "\""},
-      {"\" in \"", " in "},   {"\"\"x\"\"", "\"x\""}, {"a\0b"s, "a"},
-      {"\" a \0b\""s, "\" a "}, {"\"a\0\""s, "\"a"},  {"\" a \"\0"s, " a "},
+      {"\"x\"", "x"},           {"'y'", "y"},           {"\"z", "\"z"},
+      {"\"a'", "\"a'"},         {"\"\"", ""},           {"\"", "\""},
+      {"\" in \"", " in "},     {"\"\"x\"\"", "\"x\""}, {"a\0b"s, "a"},
+      {"\" a \0b\""s, "\" a "}, {"\"a\0\""s, "\"a"},    {"\" a \"\0"s, " a "},
       {"plain", "plain"},
   };
   for (const auto& [stored, read] : cases) EXPECT_EQ(ReadableValue(stored), read) << stored;
@@ -113,7 +113,9 @@ TEST(IniSyntaxTest, IntegersAreReadAsTheProfileIntegerReaderReadsThem) {
       {"99999999999999999999", 1661992959},
       {" 9", 9},
       {"\x01\x10 9", 9},
-      {"\x7f" "9", 0},
+      {"\x7f"
+       "9",
+       0},
       {"- 5", 0},
       {"--5", 0},
       {"+-5", 0},

@@ -10,9 +10,7 @@ namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // A name as the profile functions take it: a C string, then trimmed.
-std::string_view LookupName(std::string_view name) {
-  return ini::TrimBlanks(ini::CutAtNul(name));
-}
+std::string_view LookupName(std::string_view name) { return ini::TrimBlanks(ini::CutAtNul(name)); }
 
 constexpr CharSet kLineBreaks("\r\n");
 constexpr CharSet kLineBreaksAndNul(std::string_view("\r\n\0", 3));
@@ -76,10 +74,17 @@ std::string IniDocument::Text() const {
   const auto append = [&text](const Line& line) {
     text += line.text;
     switch (line.lineBreak) {
-      case LineBreak::None: break;
-      case LineBreak::CrLf: text += "\r\n"; break;
-      case LineBreak::Lf: text += '\n'; break;
-      case LineBreak::Cr: text += '\r'; break;
+      case LineBreak::None:
+        break;
+      case LineBreak::CrLf:
+        text += "\r\n";
+        break;
+      case LineBreak::Lf:
+        text += '\n';
+        break;
+      case LineBreak::Cr:
+        text += '\r';
+        break;
     }
   };
   for (const Section& section : sections_) {
@@ -104,8 +109,8 @@ std::optional<std::string> IniDocument::GetString(std::string_view section,
   const std::string_view text = found->lines[keyLine->second].text;
   const ini::ParsedLine parsed = ini::ParseLine(text);
   if (!parsed.hasValue) return std::nullopt;
-  return std::string(ini::ReadableValue(
-      text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
+  return std::string(
+      ini::ReadableValue(text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin)));
 }
 
 std::int32_t IniDocument::GetInt(std::string_view section, std::string_view key,
@@ -135,8 +140,7 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   return names;
 }
 
-bool IniDocument::CanWrite(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool IniDocument::CanWrite(std::string_view section, std::string_view key, std::string_view value) {
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
     return false;
   }

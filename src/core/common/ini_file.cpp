@@ -32,7 +32,8 @@ CIniFile::CIniFile() {
   const std::string folder = platform::ProgramFolder();
   // Without a folder there is no sensible default: the object stays
   // uninitialized until a name is given.
-  if (!folder.empty()) fileName_ = folder + platform::PathSeparator() + std::string(kDefaultFileName);
+  if (!folder.empty())
+    fileName_ = folder + platform::PathSeparator() + std::string(kDefaultFileName);
 }
 
 void CIniFile::Init(const std::string& fileName) {

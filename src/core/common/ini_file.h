@@ -8,14 +8,14 @@
 // IniDocument directly and save once.
 //
 // Errors are CError with the source "<program>.CIniFile":
-//   kIniInvalidFileName       "Invalid file name"                an empty file name
-//   kIniFileNotFound          "File not found"                   a read or an enumeration of a missing file
-//   kIniNotInitialized        "Object not properly initialized"  FileName is empty
-//   kIniInvalidSection        "Invalid section"                  an empty section name
-//   kIniInvalidKey            "Invalid key"                      an empty key name in a save
-//   kIniCouldNotWrite         "Could Not Write To File"          SaveStringValue could not write the value
-//   kIniComponentFailure      "CIniFile component failure"       anything else, and a number that does
-//                                                                not fit 16 bits in GetNumericValue
+//   kIniInvalidFileName   "Invalid file name"                an empty file name
+//   kIniFileNotFound      "File not found"                   reading a missing file
+//   kIniNotInitialized    "Object not properly initialized"  FileName is empty
+//   kIniInvalidSection    "Invalid section"                  an empty section name
+//   kIniInvalidKey        "Invalid key"                      an empty key name in a save
+//   kIniCouldNotWrite     "Could Not Write To File"          SaveStringValue failed to write
+//   kIniComponentFailure  "CIniFile component failure"       anything else, and a number
+//                                                            too wide for GetNumericValue
 // Reads and enumerations check FileName, then that the file exists, then the
 // names; saves check FileName and the names, and create the file when missing.
 #pragma once
@@ -58,8 +58,7 @@ class CIniFile {
   // value that cannot be written (CR, LF or NUL in a name or the text, a key
   // that would read back as another line) or a file that cannot be replaced
   // raises kIniCouldNotWrite.
-  void SaveStringValue(const std::string& section, const std::string& key,
-                       const std::string& text);
+  void SaveStringValue(const std::string& section, const std::string& key, const std::string& text);
 
   // Writes the number's decimal text. Like the original, it does not report a
   // failed write; it raises only the name errors.

@@ -9,9 +9,12 @@ constexpr std::size_t kIntegerTextLimit = 29;
 // The value of `c` as a digit of `base`, or -1.
 int DigitValue(char c, unsigned base) {
   int digit = -1;
-  if (c >= '0' && c <= '9') digit = c - '0';
-  else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    digit = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    digit = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    digit = c - 'A' + 10;
   return digit >= 0 && static_cast<unsigned>(digit) < base ? digit : -1;
 }
 }  // namespace
@@ -112,10 +115,17 @@ std::int32_t ParseProfileInt(std::string_view value, std::int32_t defaultValue) 
   unsigned base = 10;
   if (at + 1 < text.size() && text[at] == '0') {
     switch (text[at + 1]) {
-      case 'x': base = 16; break;
-      case 'o': base = 8; break;
-      case 'b': base = 2; break;
-      default: break;
+      case 'x':
+        base = 16;
+        break;
+      case 'o':
+        base = 8;
+        break;
+      case 'b':
+        base = 2;
+        break;
+      default:
+        break;
     }
     if (base != 10) at += 2;
   }
