@@ -125,10 +125,19 @@ TEST_F(CIniFileTest, AFailedInitKeepsTheFormerName) {
   EXPECT_EQ(file.FileName(), dir_.File("a.ini"));
 }
 
-TEST_F(CIniFileTest, ANumericSaveDoesNotReportAFailedWrite) {
+TEST_F(CIniFileTest, FailedWritesAreReportedForTextAndNumbers) {
   const std::string path = dir_.File("no-such-folder") + platform::PathSeparator() + "x.ini";
   CIniFile file = FileAt(path);
-  EXPECT_NO_THROW(file.SaveNumericValue("A", "n", 5));
+  for (const auto& save : {std::function<void()>([&] { file.SaveNumericValue("A", "n", 5); }),
+                           std::function<void()>([&] { file.SaveStringValue("A", "s", "x"); })}) {
+    try {
+      save();
+      ADD_FAILURE() << "a failed write was not reported";
+    } catch (const CError& error) {
+      EXPECT_EQ(error.Number(), ObjectError(17686));
+      EXPECT_EQ(error.Description(), "Could Not Write To File");
+    }
+  }
   EXPECT_FALSE(platform::FileExists(path));
 }
 

@@ -102,7 +102,13 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
 
 void CIniFile::SaveNumericValue(const std::string& section, const std::string& key,
                                 std::int16_t value) {
-  Guard([&] { (void)Save(section, key, std::to_string(value)); });
+  // A write that fails silently would lose the value without a word, so a
+  // numeric save reports it as a text save does.
+  Guard([&] {
+    if (!Save(section, key, std::to_string(value))) {
+      Raise(kIniCouldNotWrite, "Could Not Write To File");
+    }
+  });
 }
 
 std::vector<std::string> CIniFile::EnumerateAllSections() const {

@@ -60,8 +60,8 @@ class CIniFile {
   // raises kIniCouldNotWrite.
   void SaveStringValue(const std::string& section, const std::string& key, const std::string& text);
 
-  // Writes the number's decimal text. Like the original, it does not report a
-  // failed write; it raises only the name errors.
+  // Writes the number's decimal text; a failed write raises kIniCouldNotWrite
+  // as in SaveStringValue.
   void SaveNumericValue(const std::string& section, const std::string& key, std::int16_t value);
 
   // Section names in file order (duplicates included, empty names left out).
