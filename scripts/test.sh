@@ -38,10 +38,24 @@ run_runner() {
   rm -f "$log"
 }
 
-[[ -x build/native/tests/mw_unit_tests ]] && run_runner native build/native/tests/mw_unit_tests
-[[ -x build/asan/tests/mw_unit_tests ]] && run_runner "native asan+ubsan" build/asan/tests/mw_unit_tests
+# run_built LABEL FILE COMMAND...: a runner that was not built is a failure too.
+run_built() {
+  local label=$1 file=$2
+  shift 2
+  if [[ -f $file ]]; then
+    run_runner "$label" "$@"
+  else
+    summaries+=("$label: not built")
+    failures+=("tests $label")
+  fi
+}
 
-if [[ -f build/x86_64/tests/mw_unit_tests.exe ]]; then
+run_built native build/native/tests/mw_unit_tests build/native/tests/mw_unit_tests
+run_built "native asan+ubsan" build/asan/tests/mw_unit_tests build/asan/tests/mw_unit_tests
+
+if [[ ! -f build/x86_64/tests/mw_unit_tests.exe ]]; then
+  run_built "wine64 x86_64" build/x86_64/tests/mw_unit_tests.exe
+else
   echo "== starting a private wine session"
   if mw_wine_start; then
     pushd build/x86_64/tests >/dev/null

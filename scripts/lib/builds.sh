@@ -21,6 +21,9 @@ mw_build() {
     cmake -S "$MW_ROOT" -B "$dir" -G Ninja "${args[@]}" >/dev/null || return 1
   fi
   echo "== build $name"
-  ninja -C "$dir" | grep -Ev '^\[[0-9]+/[0-9]+\] (Building|Linking)' || true
+  # Progress lines and the glob re-checks are noise; warnings and errors stay.
+  ninja -C "$dir" 2>&1 | {
+    grep -Ev '^\[[0-9]+/[0-9]+\] (Building|Linking|Re-checking|Re-running)|^-- (GLOB mismatch|Configuring done|Generating done|Build files)|^ninja: (Entering|no work)' || true
+  }
   return "${PIPESTATUS[0]}"
 }

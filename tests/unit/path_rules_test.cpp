@@ -153,3 +153,52 @@ TEST(PathRulesTest, FormatSizeWithEnglishGrouping) {
 
 }  // namespace
 }  // namespace mw
+
+#include "core/common/app_settings.h"
+#include "platform/file_registry.h"
+#include "platform/memory_registry.h"
+#include "support/recording_sink.h"
+#include "support/temp_dir.h"
+
+namespace mw {
+namespace {
+
+TEST(LastUsedPathTest, StoredWithATrailingBackslashUnderLastPaths) {
+  platform::MemoryRegistry registry;
+  CAppSettings settings(registry);
+  settings.SetRootKey(platform::RegistryRoot::CurrentUser);
+  settings.Init("Quiverly", "Mendwell 2001");
+
+  EXPECT_EQ(GetLastUsedPath(&settings, "OpenPatchDir"), "");
+  std::string folder = "C:\\Sets";
+  SaveLastUsedPath(&settings, "OpenPatchDir", folder);
+  EXPECT_EQ(folder, "C:\\Sets\\");
+  EXPECT_EQ(GetLastUsedPath(&settings, "OpenPatchDir"), "C:\\Sets\\");
+  EXPECT_EQ(settings.GetText("LastPaths", "OpenPatchDir", "none"), "C:\\Sets\\");
+
+  std::string blank = "   ";
+  SaveLastUsedPath(&settings, "OutputFolder", blank);
+  EXPECT_EQ(blank, "   ");
+  EXPECT_EQ(settings.GetText("LastPaths", "OutputFolder", "none"), "none");
+
+  std::string kept = "D:\\Out\\";
+  SaveLastUsedPath(nullptr, "OutputFolder", kept);
+  EXPECT_EQ(kept, "D:\\Out\\");
+  EXPECT_EQ(GetLastUsedPath(nullptr, "OpenPatchDir"), "");
+}
+
+TEST(LastUsedPathTest, AFailingStoreIsLoggedNotThrown) {
+  test::RecordingSink sink;
+  test::TempDir dir;
+  // A settings file that cannot be read is never written over.
+  ASSERT_TRUE(platform::WriteWholeFile(dir.File("settings.reg"), "\x01 not a settings file"));
+  platform::FileRegistry registry(dir.File("settings.reg"));
+  CAppSettings settings(registry);
+  std::string folder = "C:\\Sets";
+  SaveLastUsedPath(&settings, "OpenPatchDir", folder);
+  ASSERT_EQ(sink.Entries().size(), 1u);
+  EXPECT_EQ(sink.Entries()[0].source, "QvPatchManager.MMain.SaveLastUsedPath");
+}
+
+}  // namespace
+}  // namespace mw

@@ -151,4 +151,25 @@ std::string FormatSize(std::int32_t bytes) {
   return text;
 }
 
+namespace {
+constexpr std::string_view kLastPathsSection = "LastPaths";
+}  // namespace
+
+std::string GetLastUsedPath(const CAppSettings* settings, std::string_view key) {
+  if (!settings) return {};
+  std::string folder;
+  ProcedureTrap trap("MMain", "GetLastUsedPath");
+  trap.Step([&] { folder = settings->GetText(kLastPathsSection, key, ""); });
+  return folder;
+}
+
+void SaveLastUsedPath(CAppSettings* settings, std::string_view key, std::string& folder) {
+  if (!settings || TrimBlanks(folder).empty()) return;
+  ProcedureTrap trap("MMain", "SaveLastUsedPath");
+  trap.Step([&] {
+    if (folder.back() != '\\') folder += '\\';
+  });
+  trap.Step([&] { settings->SaveSetting(kLastPathsSection, key, folder); });
+}
+
 }  // namespace mw

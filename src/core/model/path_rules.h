@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/app_settings.h"
 #include "platform/file_system.h"
 #include "platform/prompt.h"
 
@@ -53,5 +54,13 @@ std::string GetExtension(std::string_view name);
 // "512 bytes", "1.50 KB (1,536 bytes)", "1.00 MB (1,048,576 bytes)" with the
 // user's number format; "" for 0 or less.
 std::string FormatSize(std::int32_t bytes);
+
+// The folder last chosen in a file dialog (its key in the "LastPaths"
+// section); "" when none is stored or there is no settings store.
+std::string GetLastUsedPath(const CAppSettings* settings, std::string_view key);
+
+// Stores folder under key when it is not blank and a settings store exists,
+// first giving the caller's text a trailing backslash when it has none.
+void SaveLastUsedPath(CAppSettings* settings, std::string_view key, std::string& folder);
 
 }  // namespace mw

@@ -14,6 +14,7 @@
 
 #include "core/common/ini_document.h"
 #include "core/common/ini_file.h"
+#include "core/model/patch_set.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
 
@@ -454,6 +455,44 @@ TEST_F(IniProfileDifferentialTest, CIniFileSavesMatchTheProfileWrites) {
       }
     }
   }
+}
+
+TEST_F(IniProfileDifferentialTest, APatchSetWeSaveReadsBackThroughTheProfileFunctions) {
+  const std::string path = dir_.File("demo.pts");
+  CPatchSet set;
+  set.PathFileName = path;
+  set.ApplicationName = "Demo \"quoted\" app";
+  set.ReadmeFile = dir_.File("docs\\readme.txt");
+  set.OutputFile = dir_.File("out\\demo.exe");
+  for (int i = 1; i <= 300; ++i) {
+    auto item = std::make_shared<CPatchItem>();
+    item->PatchAction = static_cast<std::int16_t>(i % 3 + 1);
+    item->Path = i % 2 ? "{app}\\bin" : "{sys}";
+    item->Name = "file " + std::to_string(i) + ".dll";
+    item->NewFileName = dir_.File("new\\" + item->Name);
+    item->OldFilename = dir_.File("old\\" + item->Name);
+    set.Items.Add(item, ItemKey(item->Path, item->Name));
+  }
+  ASSERT_TRUE(set.SaveToFile());
+  FlushProfileCache(path);
+
+  const IniDocument ours = OurDocumentOf(path);
+  EXPECT_EQ(ProfileSections(path), (std::vector<std::string>{"General", "List"}));
+  for (const std::string section : {"General", "List"}) {
+    const auto keys = ProfileKeys(path, section);
+    EXPECT_EQ(keys, ours.KeyNames(section));
+    for (const auto& key : keys) {
+      EXPECT_EQ(ProfileString(path, section, key), ours.GetString(section, key)) << key;
+    }
+  }
+  EXPECT_EQ(ProfileKeys(path, "List").size(), 301u);
+
+  CPatchSet loaded;
+  loaded.PathFileName = path;
+  ASSERT_TRUE(loaded.LoadFromFile());
+  EXPECT_EQ(loaded.Items.Count(), 300);
+  EXPECT_EQ(loaded.ApplicationName, set.ApplicationName);
+  EXPECT_EQ(loaded.Items.Item(300)->OldFilename, dir_.File("old\\file 300.dll"));
 }
 
 }  // namespace
