@@ -59,3 +59,43 @@ TEST(PosixPathFormTest, CoreBackslashPathsReachPosixFiles) {
 
 }  // namespace
 }  // namespace mw
+
+#include "core/model/patch_set.h"
+
+namespace mw {
+namespace {
+
+TEST(PosixPathFormTest, APatchSetWrittenOnWindowsFindsItsFiles) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/demo/New/Bin");
+  std::filesystem::create_directories(dir.Path() + "/demo/old");
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/demo/New/Bin/App.exe", "new"));
+  ASSERT_TRUE(platform::WriteWholeFile(dir.Path() + "/demo/old/app.exe", "old"));
+  ASSERT_TRUE(platform::WriteWholeFile(
+      dir.Path() + "/demo/demo.pts",
+      "[General]\r\nApplicationName=Demo\r\nOutputFile=out\\Demo.exe\r\n[List]\r\n"
+      "List item count=1\r\n"
+      "1=Action:3|Name:app.exe|Old:old\\app.exe|New:new\\bin\\app.exe|Dest:{app}|Reg:0|Force:"
+      "0\r\n"));
+
+  CPatchSet set;
+  set.PathFileName = platform::FromNativePath(dir.Path() + "/demo/demo.pts");
+  ASSERT_TRUE(set.LoadFromFile());
+  ASSERT_EQ(set.Items.Count(), 1);
+  const auto item = set.Items.Item(1);
+  EXPECT_EQ(platform::ReadWholeFile(item->OldFilename), "old");
+  EXPECT_EQ(platform::ReadWholeFile(item->NewFileName), "new");
+  EXPECT_EQ(platform::ToNativePath(item->NewFileName), dir.Path() + "/demo/New/Bin/App.exe");
+
+  // Saved again, it keeps the Windows form: relative, with backslashes.
+  ASSERT_TRUE(platform::RemoveFile(set.PathFileName));
+  ASSERT_TRUE(set.SaveToFile());
+  const auto text = platform::ReadWholeFile(set.PathFileName);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("1=Action:3|Name:app.exe|Old:old\\app.exe|New:New\\Bin\\App.exe|Dest:{app}"),
+            std::string::npos);
+  EXPECT_NE(text->find("OutputFile=out\\Demo.exe\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mw
