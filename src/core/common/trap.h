@@ -16,7 +16,6 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +61,10 @@ class ProcedureTrap {
   // Runs one statement; true when it succeeded. A failure is logged and
   // swallowed.
   template <class Statement>
-  bool Step(Statement&& statement,
-            std::source_location where = std::source_location::current()) noexcept {
-    line_ = static_cast<int>(where.line());
+  bool Step(Statement&& statement, int line = __builtin_LINE()) noexcept {
+    // __builtin_LINE as a default argument is the caller's line (GCC and
+    // clang); std::source_location is not available to every compiler we use.
+    line_ = line;
     try {
       statement();
       return true;
