@@ -1,10 +1,12 @@
 #!/bin/bash
 # Sets up what is missing, builds the suite natively (plain and with ASan and
 # UBSan), for x86_64 and for i686, runs the unit tests natively and under
-# wine64, and prints each runner's summary. Exits non-zero on any failure.
+# wine64, runs each fuzz target briefly, and prints each runner's summary.
+# Exits non-zero on any failure.
 #
 #   scripts/test.sh                 everything
 #   GTEST_FILTER='Ini*' scripts/test.sh    only some tests (gtest's own variable)
+#   MW_FUZZ_SECONDS=60 scripts/test.sh     fuzz each target longer (default 10 s)
 set -uo pipefail
 MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$MW_ROOT"
@@ -65,6 +67,14 @@ else
   else
     failures+=("wine session")
   fi
+fi
+
+# A short run of every fuzz target keeps them building and catches what a
+# little fuzzing finds; scripts/fuzz.sh runs them for longer.
+if scripts/fuzz.sh "${MW_FUZZ_SECONDS:-10}"; then
+  summaries+=("fuzz: each target ${MW_FUZZ_SECONDS:-10} s, no failure")
+else
+  failures+=("fuzz")
 fi
 
 echo
