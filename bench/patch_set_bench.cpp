@@ -18,7 +18,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const std::string native = mw::platform::TempFolder() + "mw-bench-" + std::to_string(count) + ".pts";
+  const std::string native =
+      mw::platform::TempFolder() + "mw-bench-" + std::to_string(count) + ".pts";
   const std::string base = mw::platform::FromNativePath(mw::platform::TempFolder());
 
   mw::CPatchSet set;

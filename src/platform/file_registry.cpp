@@ -142,7 +142,8 @@ std::string SerializeRegistry(const MemoryRegistry& registry) {
       text += '=';
       if (value.value.type == RegistryValue::Type::Dword) {
         text += kDwordPrefix;
-        for (int shift = 28; shift >= 0; shift -= 4) text += kHexDigits[(value.value.number >> shift) & 0xF];
+        for (int shift = 28; shift >= 0; shift -= 4)
+          text += kHexDigits[(value.value.number >> shift) & 0xF];
       } else {
         AppendQuoted(text, value.value.text);
       }
@@ -204,12 +205,15 @@ std::optional<RegistryValue> FileRegistry::QueryValue(RegistryRoot root, std::st
 
 bool FileRegistry::SetString(RegistryRoot root, std::string_view keyPath,
                              std::string_view valueName, std::string_view text) {
-  return Modify([&](MemoryRegistry& registry) { return registry.SetString(root, keyPath, valueName, text); });
+  return Modify(
+      [&](MemoryRegistry& registry) { return registry.SetString(root, keyPath, valueName, text); });
 }
 
-bool FileRegistry::SetDword(RegistryRoot root, std::string_view keyPath,
-                            std::string_view valueName, std::uint32_t number) {
-  return Modify([&](MemoryRegistry& registry) { return registry.SetDword(root, keyPath, valueName, number); });
+bool FileRegistry::SetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
+                            std::uint32_t number) {
+  return Modify([&](MemoryRegistry& registry) {
+    return registry.SetDword(root, keyPath, valueName, number);
+  });
 }
 
 bool FileRegistry::DeleteKey(RegistryRoot root, std::string_view keyPath) {
@@ -218,7 +222,8 @@ bool FileRegistry::DeleteKey(RegistryRoot root, std::string_view keyPath) {
 
 bool FileRegistry::DeleteValue(RegistryRoot root, std::string_view keyPath,
                                std::string_view valueName) {
-  return Modify([&](MemoryRegistry& registry) { return registry.DeleteValue(root, keyPath, valueName); });
+  return Modify(
+      [&](MemoryRegistry& registry) { return registry.DeleteValue(root, keyPath, valueName); });
 }
 
 }  // namespace mw::platform

@@ -157,9 +157,9 @@ bool MemoryRegistry::DeleteValue(RegistryRoot root, std::string_view keyPath,
                                  std::string_view valueName) {
   Key* key = Find(root, keyPath);
   if (!key) return false;
-  const auto found = std::find_if(key->values.begin(), key->values.end(), [&](const NamedValue& value) {
-    return EqualsNoCase(value.name, valueName);
-  });
+  const auto found =
+      std::find_if(key->values.begin(), key->values.end(),
+                   [&](const NamedValue& value) { return EqualsNoCase(value.name, valueName); });
   if (found == key->values.end()) return false;
   key->values.erase(found);
   return true;

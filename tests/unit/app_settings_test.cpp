@@ -10,6 +10,7 @@
 
 #include "core/common/error.h"
 #include "platform/memory_registry.h"
+#include "support/raised.h"
 
 namespace mw {
 namespace {
@@ -19,17 +20,8 @@ using platform::RegistryValue;
 
 constexpr std::string_view kBranch = "Software\\Quiverly\\Mendwell 2001";
 
-std::string Key(std::string_view section) { return std::string(kBranch) + "\\" + std::string(section); }
-
-// Runs `operation` and returns the CError it raised; fails the test when none.
-CError Raised(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const CError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error raised";
-  return CError(0, "", "");
+std::string Key(std::string_view section) {
+  return std::string(kBranch) + "\\" + std::string(section);
 }
 
 void ExpectError(const CError& error, std::uint32_t number, const std::string& source,
@@ -64,14 +56,17 @@ TEST(AppSettingsDefaultsTest, ANewStoreHasTheDocumentedDefaults) {
 }
 
 TEST_F(AppSettingsTest, ReadingWhatWasNeverWrittenGivesTheDefault) {
-  const SettingValue defaults[] = {SettingValue("False"), SettingValue(2465), SettingValue(), SettingValue(true)};
+  const SettingValue defaults[] = {SettingValue("False"), SettingValue(2465), SettingValue(),
+                                   SettingValue(true)};
   for (const auto& fallback : defaults) {
-    EXPECT_EQ(settings_.GetSetting("Settings", "Splitter", fallback), fallback) << "whole branch missing";
+    EXPECT_EQ(settings_.GetSetting("Settings", "Splitter", fallback), fallback)
+        << "whole branch missing";
   }
   settings_.SaveSetting("Settings", "Other", "x");
   for (const auto& fallback : defaults) {
     EXPECT_EQ(settings_.GetSetting("Settings", "Splitter", fallback), fallback) << "value missing";
-    EXPECT_EQ(settings_.GetSetting("Settings\\Nowhere", "Other", fallback), fallback) << "section missing";
+    EXPECT_EQ(settings_.GetSetting("Settings\\Nowhere", "Other", fallback), fallback)
+        << "section missing";
   }
   EXPECT_EQ(settings_.GetText("LastPaths", "OpenPatchDir", ""), "");
   EXPECT_TRUE(settings_.GetBoolean("Settings\\Actions", "AutoExpand", true));
@@ -138,7 +133,8 @@ TEST_F(AppSettingsTest, NumbersThatDoNotFitAreRefusedAndNothingIsWritten) {
       [&] { settings_.SaveSetting("Settings", "N", std::numeric_limits<double>::infinity()); },
   };
   for (const auto& save : saves) {
-    ExpectError(Raised(save), 17025, "MwBuilder.CAppSetting", "Failed saving the application setting");
+    ExpectError(test::RaisedBy(save), 17025, "MwBuilder.CAppSetting",
+                "Failed saving the application setting");
     EXPECT_FALSE(Stored("Settings", "N").has_value());
   }
   settings_.SaveSetting("Settings", "N", 2147483647.4);
@@ -150,7 +146,8 @@ TEST_F(AppSettingsTest, TextIsStoredAsItIs) {
   for (const auto& text : texts) {
     settings_.SaveSetting("LastPaths", "OpenPatchDir", text);
     EXPECT_EQ(Stored("LastPaths", "OpenPatchDir")->text, text);
-    EXPECT_EQ(settings_.GetSetting("LastPaths", "OpenPatchDir", SettingValue("default")), SettingValue(text));
+    EXPECT_EQ(settings_.GetSetting("LastPaths", "OpenPatchDir", SettingValue("default")),
+              SettingValue(text));
   }
   settings_.SaveSetting("Wizards\\AddItems", "Filter", std::string_view("*.*"));
   settings_.SaveSetting("Settings\\EH", "LogFileSize", std::string("512"));
@@ -162,7 +159,8 @@ TEST_F(AppSettingsTest, SavingIntoANewSectionCreatesEveryKeyOnTheWay) {
   settings_.SaveSetting("Settings\\Actions", "AutoSave", false);
   for (const std::string_view path :
        {"Software", "Software\\Quiverly", "Software\\Quiverly\\Mendwell 2001",
-        "Software\\Quiverly\\Mendwell 2001\\Settings", "Software\\Quiverly\\Mendwell 2001\\Settings\\Actions"}) {
+        "Software\\Quiverly\\Mendwell 2001\\Settings",
+        "Software\\Quiverly\\Mendwell 2001\\Settings\\Actions"}) {
     EXPECT_TRUE(registry_.KeyExists(RegistryRoot::CurrentUser, path)) << path;
   }
   EXPECT_FALSE(registry_.KeyExists(RegistryRoot::LocalMachine, "Software"));
@@ -174,7 +172,9 @@ TEST_F(AppSettingsTest, TheBranchFollowsRootCompanyAndApplication) {
   settings_.SetCompanyName("Other Co");
   settings_.SetAppName("Tool");
   settings_.SaveSetting("Sec", "Name", "v");
-  EXPECT_TRUE(registry_.QueryValue(RegistryRoot::LocalMachine, "Programs\\Other Co\\Tool\\Sec", "Name").has_value());
+  EXPECT_TRUE(
+      registry_.QueryValue(RegistryRoot::LocalMachine, "Programs\\Other Co\\Tool\\Sec", "Name")
+          .has_value());
   EXPECT_FALSE(Stored("Sec", "Name").has_value());
 }
 
@@ -219,7 +219,8 @@ TEST_F(AppSettingsTest, InvalidPropertiesAreRefusedAndTheOldValueStays) {
   };
   const Case cases[] = {
       {[&] { settings_.SetRootKey(RegistryRoot::ClassesRoot); }, 17024, "Invalid root key value"},
-      {[&] { settings_.SetRootKey(static_cast<RegistryRoot>(0x80000003u)); }, 17024, "Invalid root key value"},
+      {[&] { settings_.SetRootKey(static_cast<RegistryRoot>(0x80000003u)); }, 17024,
+       "Invalid root key value"},
       {[&] { settings_.SetMainBranch(""); }, 17023, "Invalid MainBranch value"},
       {[&] { settings_.SetCompanyName(""); }, 17022, "Invalid CompanyName value"},
       {[&] { settings_.SetAppName(""); }, 17021, "Invalid AppName value"},
@@ -228,7 +229,7 @@ TEST_F(AppSettingsTest, InvalidPropertiesAreRefusedAndTheOldValueStays) {
       {[&] { settings_.Init("", ""); }, 17022, "Invalid CompanyName value"},
   };
   for (const auto& c : cases) {
-    ExpectError(Raised(c.operation), c.number, "MwBuilder.CAppSettings", c.description);
+    ExpectError(test::RaisedBy(c.operation), c.number, "MwBuilder.CAppSettings", c.description);
     EXPECT_EQ(settings_.RootKey(), RegistryRoot::CurrentUser);
     EXPECT_EQ(settings_.MainBranch(), "Software");
     EXPECT_EQ(settings_.CompanyName(), "Quiverly");
@@ -263,7 +264,8 @@ TEST_F(AppSettingsTest, DeletingWhatCannotBeDeletedFails) {
       [&] { settings_.DeleteSetting("Nowhere", "StatusBar"); },
   };
   for (const auto& deletion : deletes) {
-    ExpectError(Raised(deletion), 17026, "MwBuilder.CAppSetting", "Failed deleting the application setting");
+    ExpectError(test::RaisedBy(deletion), 17026, "MwBuilder.CAppSetting",
+                "Failed deleting the application setting");
   }
   EXPECT_TRUE(Stored("Settings", "StatusBar").has_value());
   EXPECT_TRUE(Stored("Settings\\Actions", "LoadLast").has_value());
@@ -275,13 +277,19 @@ class StubRegistry : public platform::IRegistry {
   enum class Behaviour { Refuse, OtherType, ThrowOutOfMemory, ThrowRuntime };
   explicit StubRegistry(Behaviour behaviour) : behaviour_(behaviour) {}
 
-  std::optional<RegistryValue> QueryValue(RegistryRoot, std::string_view, std::string_view) override {
+  std::optional<RegistryValue> QueryValue(RegistryRoot, std::string_view,
+                                          std::string_view) override {
     Act();
-    if (behaviour_ == Behaviour::OtherType) return RegistryValue{RegistryValue::Type::Other, "junk", 9};
+    if (behaviour_ == Behaviour::OtherType)
+      return RegistryValue{RegistryValue::Type::Other, "junk", 9};
     return std::nullopt;
   }
-  bool SetString(RegistryRoot, std::string_view, std::string_view, std::string_view) override { return Act(); }
-  bool SetDword(RegistryRoot, std::string_view, std::string_view, std::uint32_t) override { return Act(); }
+  bool SetString(RegistryRoot, std::string_view, std::string_view, std::string_view) override {
+    return Act();
+  }
+  bool SetDword(RegistryRoot, std::string_view, std::string_view, std::uint32_t) override {
+    return Act();
+  }
   bool DeleteKey(RegistryRoot, std::string_view) override { return Act(); }
   bool DeleteValue(RegistryRoot, std::string_view, std::string_view) override { return Act(); }
 
@@ -304,14 +312,17 @@ TEST(AppSettingsFailureTest, RefusedWritesAndDeletesRaiseTheirErrors) {
   StubRegistry registry(StubRegistry::Behaviour::Refuse);
   CAppSettings settings(registry);
   const std::string save = "Failed saving the application setting";
-  ExpectError(Raised([&] { settings.SaveSetting("S", "K", "text"); }), 17025, "MwBuilder.CAppSetting", save);
-  ExpectError(Raised([&] { settings.SaveSetting("S", "K", 1); }), 17025, "MwBuilder.CAppSetting", save);
-  ExpectError(Raised([&] { settings.DeleteSetting("S", ""); }), 17026, "MwBuilder.CAppSetting",
-              "Failed deleting the application setting");
+  ExpectError(test::RaisedBy([&] { settings.SaveSetting("S", "K", "text"); }), 17025,
+              "MwBuilder.CAppSetting", save);
+  ExpectError(test::RaisedBy([&] { settings.SaveSetting("S", "K", 1); }), 17025,
+              "MwBuilder.CAppSetting", save);
+  ExpectError(test::RaisedBy([&] { settings.DeleteSetting("S", ""); }), 17026,
+              "MwBuilder.CAppSetting", "Failed deleting the application setting");
 }
 
 TEST(AppSettingsFailureTest, AnyOtherFailureIsTheComponentFailure) {
-  for (const auto behaviour : {StubRegistry::Behaviour::ThrowOutOfMemory, StubRegistry::Behaviour::ThrowRuntime}) {
+  for (const auto behaviour :
+       {StubRegistry::Behaviour::ThrowOutOfMemory, StubRegistry::Behaviour::ThrowRuntime}) {
     StubRegistry registry(behaviour);
     CAppSettings settings(registry);
     const std::function<void()> operations[] = {
@@ -320,7 +331,8 @@ TEST(AppSettingsFailureTest, AnyOtherFailureIsTheComponentFailure) {
         [&] { settings.DeleteSetting("S", "K"); },
     };
     for (const auto& operation : operations) {
-      ExpectError(Raised(operation), 17028, "MwBuilder.CAppSettings", "CAppSettings component failure");
+      ExpectError(test::RaisedBy(operation), 17028, "MwBuilder.CAppSettings",
+                  "CAppSettings component failure");
     }
   }
 }

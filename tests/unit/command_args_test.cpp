@@ -6,6 +6,7 @@
 
 #include "core/common/error.h"
 #include "platform/command_line.h"
+#include "support/raised.h"
 
 namespace mw {
 namespace {
@@ -40,10 +41,13 @@ TEST(CommandArgsTest, SplitsNamesAndValuesByTheRules) {
       {"/name=", {{"name", "name", "name="}}},
       {"/name=   ", {{"name", "name", "name=   "}}},
       {"/=x", {{"", "", "x"}}},
-      {"C:/Sets/x.pts", {{"C:", "C:", "C:"}, {"Sets", "Sets", "Sets"}, {"x.pts", "x.pts", "x.pts"}}},
+      {"C:/Sets/x.pts",
+       {{"C:", "C:", "C:"}, {"Sets", "Sets", "Sets"}, {"x.pts", "x.pts", "x.pts"}}},
       {"x.pts /b", {{"x.pts ", "x.pts ", "x.pts "}, {"b", "b", "b"}}},
-      {"\"C:\\My set.pts\" /b \"/q\"", {{"\"C:\\My set.pts\" ", "\"C:\\My set.pts\" ", "\"C:\\My set.pts\" "},
-                                         {"b \"", "b \"", "b \""}, {"q\"", "q\"", "q\""}}},
+      {"\"C:\\My set.pts\" /b \"/q\"",
+       {{"\"C:\\My set.pts\" ", "\"C:\\My set.pts\" ", "\"C:\\My set.pts\" "},
+        {"b \"", "b \"", "b \""},
+        {"q\"", "q\"", "q\""}}},
       {"/file=C:\\a.pts /b", {{"file", "file=C:\\a.pts ", "file=C:\\a.pts "}, {"b", "b", "b"}}, 2},
       {"-a:1 -b:2/c", {{"a", "a", "1"}, {"b", "b", "2/c"}}, 1, "-", ":"},
       {"--x=>1--y=>2", {{"x", "x", "1"}, {"y", "y", "2"}}, 1, "--", "=>"},
@@ -58,21 +62,12 @@ TEST(CommandArgsTest, SplitsNamesAndValuesByTheRules) {
       const auto position = static_cast<std::int32_t>(i + 1);
       EXPECT_EQ(args.Name(position), expected.name) << "position " << position;
       EXPECT_EQ(args.Value(position), expected.value) << "position " << position;
-      EXPECT_EQ(args.Name(std::string_view(expected.key)), expected.name) << "key [" << expected.key << "]";
+      EXPECT_EQ(args.Name(std::string_view(expected.key)), expected.name)
+          << "key [" << expected.key << "]";
       EXPECT_EQ(args.Value(std::string_view(ToLower(expected.key))), expected.value)
           << "key [" << expected.key << "]";
     }
   }
-}
-
-CError Raised(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const CError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error raised";
-  return CError(0, "", "");
 }
 
 TEST(CommandArgsTest, BadInputRaisesTheClassErrors) {
@@ -89,16 +84,18 @@ TEST(CommandArgsTest, BadInputRaisesTheClassErrors) {
       {[](CCommandArgs& a) { a.Value(3); }, 0x8004472E, "Invalid argument"},
       {[](CCommandArgs& a) { a.Name(-1); }, 0x8004472E, "Invalid argument"},
       {[](CCommandArgs& a) { a.Init("/b /file=x.pts", 1, ""); }, 0x8004472F, "Invalid character"},
-      {[](CCommandArgs& a) { a.Init("/b /file=x.pts", 1, "/", ""); }, 0x8004472F, "Invalid character"},
+      {[](CCommandArgs& a) { a.Init("/b /file=x.pts", 1, "/", ""); }, 0x8004472F,
+       "Invalid character"},
       {[](CCommandArgs& a) { a.SetDelimiterChar(""); }, 0x8004472F, "Invalid character"},
       {[](CCommandArgs& a) { a.SetAssignmentChar(""); }, 0x8004472F, "Invalid character"},
       {[](CCommandArgs& a) { a.Name("quit"); }, 0x80044730, "CCommandArgs component failure"},
-      {[](CCommandArgs& a) { a.Value("b"); }, 0x80044730, "CCommandArgs component failure"},  // the key is "b "
+      {[](CCommandArgs& a) { a.Value("b"); }, 0x80044730,
+       "CCommandArgs component failure"},  // the key is "b "
   };
   for (const auto& c : cases) {
     CCommandArgs args;
     args.Init("/b /file=x.pts", 1, "/", "=");
-    const CError error = Raised([&] { c.operation(args); });
+    const CError error = test::RaisedBy([&] { c.operation(args); });
     EXPECT_EQ(static_cast<std::uint32_t>(error.Number()), c.number) << c.description;
     EXPECT_EQ(error.Source(), "MwBuilder.CCommandArgs");
     EXPECT_EQ(error.Description(), c.description);
@@ -151,7 +148,7 @@ TEST(CommandArgsTest, MoreThan32767ArgumentsIsAComponentFailure) {
   for (int i = 0; i < 32768; ++i) commandLine += "/" + std::to_string(i);
   CCommandArgs args;
   args.Init(commandLine);
-  const CError error = Raised([&] { args.Count(); });
+  const CError error = test::RaisedBy([&] { args.Count(); });
   EXPECT_EQ(static_cast<std::uint32_t>(error.Number()), 0x80044730u);
   EXPECT_EQ(args.Value(32768), "32767");
   args.SetCommandLine(commandLine.substr(0, commandLine.rfind('/')));

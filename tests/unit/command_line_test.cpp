@@ -22,7 +22,8 @@ TEST(CommandLineTest, SkipProgramNameEndsTheNameAsWindowsDoes) {
       {"", ""},
       {"C:\\\"Odd\"\\x.exe /b", "/b"},  // an unquoted name runs to the first blank, quotes and all
   };
-  for (const auto& c : cases) EXPECT_EQ(SkipProgramName(c.commandLine), c.expected) << c.commandLine;
+  for (const auto& c : cases)
+    EXPECT_EQ(SkipProgramName(c.commandLine), c.expected) << c.commandLine;
 }
 
 TEST(CommandLineTest, JoinArgumentsQuotesThoseWithBlanks) {

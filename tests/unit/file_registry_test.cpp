@@ -15,7 +15,9 @@ namespace {
 constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
 constexpr std::string_view kBranch = "Software\\Quiverly\\Mendwell 2001";
 
-std::string Key(std::string_view section) { return std::string(kBranch) + "\\" + std::string(section); }
+std::string Key(std::string_view section) {
+  return std::string(kBranch) + "\\" + std::string(section);
+}
 
 TEST(FileRegistryTest, WritesAReadableRegistryExport) {
   test::TempDir folder;
@@ -55,16 +57,25 @@ TEST(FileRegistryTest, ReadsWhatPeopleWriteByHand) {
   struct Case {
     std::string text;
     std::string valueName;
-    std::optional<std::string> text_;    // expected REG_SZ
+    std::optional<std::string> text_;     // expected REG_SZ
     std::optional<std::uint32_t> number;  // expected REG_DWORD; neither: no value
   };
   const Case cases[] = {
       {"REGEDIT4\r\n\r\n" + kHeader + "\r\n\"StatusBar\"=\"True\"\r\n", "StatusBar", "True", {}},
-      {"; exported by hand\n  REGEDIT4\n" + kHeader + "\n; a comment\n  \"Splitter\" = dword:9A1  \n", "splitter",
-       {}, 2465u},
-      {"REGEDIT4\n[hkey_current_user\\software\\QUIVERLY\\mendwell 2001\\settings]\n\"Splitter\"=dword:0\n",
-       "Splitter", {}, 0u},
-      {"REGEDIT4\n" + kHeader + "\n\"Text\"=\"tab\\x09 \\\\ \\\"q\\\" \\xE9\"\n", "Text", "tab\t \\ \"q\" \xe9", {}},
+      {"; exported by hand\n  REGEDIT4\n" + kHeader +
+           "\n; a comment\n  \"Splitter\" = dword:9A1  \n",
+       "splitter",
+       {},
+       2465u},
+      {"REGEDIT4\n[hkey_current_user\\software\\QUIVERLY\\mendwell "
+       "2001\\settings]\n\"Splitter\"=dword:0\n",
+       "Splitter",
+       {},
+       0u},
+      {"REGEDIT4\n" + kHeader + "\n\"Text\"=\"tab\\x09 \\\\ \\\"q\\\" \\xE9\"\n",
+       "Text",
+       "tab\t \\ \"q\" \xe9",
+       {}},
       {"REGEDIT4\n" + kHeader + "\n@=\"unnamed\"\n", "", "unnamed", {}},
       {"REGEDIT4\n" + kHeader + "\n\"A\"=\"1\"\n" + kHeader + "\n\"A\"=\"2\"\n", "A", "2", {}},
       {"", "Splitter", {}, {}},
@@ -127,7 +138,9 @@ TEST(FileRegistryTest, ADamagedFileIsNeverOverwritten) {
   }
   // The good part alone reads, so the refusals above came from the damage.
   ASSERT_TRUE(WriteWholeFile(folder.File("good.reg"), good));
-  EXPECT_TRUE(FileRegistry(folder.File("good.reg")).QueryValue(kUser, Key("Settings"), "StatusBar").has_value());
+  EXPECT_TRUE(FileRegistry(folder.File("good.reg"))
+                  .QueryValue(kUser, Key("Settings"), "StatusBar")
+                  .has_value());
 }
 
 TEST(FileRegistryTest, AFolderInThePlaceOfTheFileIsRefused) {
@@ -140,14 +153,16 @@ TEST(FileRegistryTest, AFolderInThePlaceOfTheFileIsRefused) {
 
 TEST(FileRegistryTest, AMissingFileIsEmptyAndTheFirstWriteCreatesItWithItsFolders) {
   test::TempDir folder;
-  const std::string path = folder.File("config") + PathSeparator() + "mendwell" + PathSeparator() + "settings.reg";
+  const std::string path =
+      folder.File("config") + PathSeparator() + "mendwell" + PathSeparator() + "settings.reg";
   FileRegistry registry(path);
   EXPECT_FALSE(registry.QueryValue(kUser, Key("Settings"), "StatusBar").has_value());
   EXPECT_FALSE(registry.DeleteKey(kUser, Key("Settings")));
   EXPECT_FALSE(FileExists(path)) << "reading or failing creates nothing";
   ASSERT_TRUE(registry.SetString(kUser, Key("Settings"), "StatusBar", "True"));
   EXPECT_TRUE(FileExists(path));
-  EXPECT_EQ(registry.QueryValue(kUser, Key("Settings"), "StatusBar").value_or(RegistryValue{}).text, "True");
+  EXPECT_EQ(registry.QueryValue(kUser, Key("Settings"), "StatusBar").value_or(RegistryValue{}).text,
+            "True");
 }
 
 TEST(FileRegistryTest, TwoObjectsOverOneFileSeeEachOthersChangesAtOnce) {
@@ -155,7 +170,9 @@ TEST(FileRegistryTest, TwoObjectsOverOneFileSeeEachOthersChangesAtOnce) {
   FileRegistry first(folder.File("settings.reg"));
   FileRegistry second(folder.File("settings.reg"));
   const auto read = [](FileRegistry& registry) {
-    return registry.QueryValue(kUser, Key("Settings\\Actions"), "LoadLastName").value_or(RegistryValue{}).text;
+    return registry.QueryValue(kUser, Key("Settings\\Actions"), "LoadLastName")
+        .value_or(RegistryValue{})
+        .text;
   };
   ASSERT_TRUE(first.SetString(kUser, Key("Settings\\Actions"), "LoadLastName", "C:\\a.pts"));
   EXPECT_EQ(read(second), "C:\\a.pts");

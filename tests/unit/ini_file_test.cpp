@@ -8,6 +8,7 @@
 
 #include "core/common/error.h"
 #include "platform/file_system.h"
+#include "support/raised.h"
 #include "support/temp_dir.h"
 
 namespace mw {
@@ -15,21 +16,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 using namespace std::string_literals;
-
-// Runs `operation` and returns the CError it raised (a failed expectation
-// when it raised nothing or something else).
-CError RaisedBy(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const CError& error) {
-    return error;
-  } catch (...) {
-    ADD_FAILURE() << "not a CError";
-    return CError(0, "", "");
-  }
-  ADD_FAILURE() << "nothing raised";
-  return CError(0, "", "");
-}
 
 class CIniFileTest : public ::testing::Test {
  protected:
@@ -110,7 +96,7 @@ TEST_F(CIniFileTest, ErrorsCarryTheirNumberTextAndSource) {
     SCOPED_TRACE(c.name);
     CIniFile file;
     if (!c.path.empty()) file.Init(c.path);
-    const CError error = RaisedBy([&] { c.operation(file); });
+    const CError error = test::RaisedBy([&] { c.operation(file); });
     EXPECT_EQ(error.Number(), ObjectError(c.number));
     EXPECT_EQ(error.Description(), c.description);
     EXPECT_EQ(error.Source(), "MwBuilder.CIniFile");

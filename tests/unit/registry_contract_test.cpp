@@ -20,7 +20,8 @@ struct StoredValue {
   std::uint32_t number = 0;
 };
 
-void ExpectValue(platform::IRegistry& registry, const std::string& key, const StoredValue& expected) {
+void ExpectValue(platform::IRegistry& registry, const std::string& key,
+                 const StoredValue& expected) {
   const auto value = registry.QueryValue(kUser, key, expected.name);
   ASSERT_TRUE(value.has_value()) << "value '" << expected.name << "'";
   if (expected.text) {
@@ -54,8 +55,9 @@ TEST_P(RegistryContractTest, ValuesReadBackExactlyThroughAnotherObject) {
       {"High bit", std::nullopt, 0x80000000u},
   };
   for (const auto& value : values) {
-    const bool written = value.text ? registry_->SetString(kUser, Path("Kinds"), value.name, *value.text)
-                                    : registry_->SetDword(kUser, Path("Kinds"), value.name, value.number);
+    const bool written = value.text
+                             ? registry_->SetString(kUser, Path("Kinds"), value.name, *value.text)
+                             : registry_->SetDword(kUser, Path("Kinds"), value.name, value.number);
     ASSERT_TRUE(written) << value.name;
   }
   auto other = store_->Open();
@@ -104,7 +106,8 @@ TEST_P(RegistryContractTest, OneTrailingBackslashNamesTheSameKey) {
 
 TEST_P(RegistryContractTest, InvalidPathsAndRootsAreRefused) {
   const std::string branch = store_->Branch();
-  const std::vector<std::string> badPaths = {"\\" + branch, branch + "\\\\Double", branch + "\\Ctl\x01"};
+  const std::vector<std::string> badPaths = {"\\" + branch, branch + "\\\\Double",
+                                             branch + "\\Ctl\x01"};
   for (const auto& path : badPaths) {
     EXPECT_FALSE(registry_->SetString(kUser, path, "v", "x")) << path;
     EXPECT_FALSE(registry_->SetDword(kUser, path, "v", 1)) << path;
@@ -140,7 +143,9 @@ class MemoryStore : public RegistryStore {
                   std::uint32_t number) override {
       return registry_.SetDword(root, key, name, number);
     }
-    bool DeleteKey(RegistryRoot root, std::string_view key) override { return registry_.DeleteKey(root, key); }
+    bool DeleteKey(RegistryRoot root, std::string_view key) override {
+      return registry_.DeleteKey(root, key);
+    }
     bool DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) override {
       return registry_.DeleteValue(root, key, name);
     }
@@ -164,8 +169,9 @@ class FileStore : public RegistryStore {
 
 INSTANTIATE_TEST_SUITE_P(
     PortableStores, RegistryContractTest,
-    ::testing::Values(RegistryStoreKind{"Memory", [] { return std::unique_ptr<RegistryStore>(new MemoryStore); }},
-                      RegistryStoreKind{"File", [] { return std::unique_ptr<RegistryStore>(new FileStore); }}),
+    ::testing::Values(
+        RegistryStoreKind{"Memory", [] { return std::unique_ptr<RegistryStore>(new MemoryStore); }},
+        RegistryStoreKind{"File", [] { return std::unique_ptr<RegistryStore>(new FileStore); }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -69,7 +69,8 @@ void CAppSettings::Init(std::string_view companyName, std::string_view appName) 
 
 void CAppSettings::SetRootKey(platform::RegistryRoot root) {
   Guard([&] {
-    if (root != platform::RegistryRoot::CurrentUser && root != platform::RegistryRoot::LocalMachine) {
+    if (root != platform::RegistryRoot::CurrentUser &&
+        root != platform::RegistryRoot::LocalMachine) {
       RaiseComponentError(kClass, kErrInvalidRootKey, "Invalid root key value");
     }
     rootKey_ = root;
@@ -123,7 +124,8 @@ std::string CAppSettings::GetText(std::string_view section, std::string_view key
   return AsText(GetSetting(section, key, SettingValue(std::string(defaultValue))));
 }
 
-bool CAppSettings::GetBoolean(std::string_view section, std::string_view key, bool defaultValue) const {
+bool CAppSettings::GetBoolean(std::string_view section, std::string_view key,
+                              bool defaultValue) const {
   return AsBoolean(GetSetting(section, key, SettingValue(defaultValue))).value_or(defaultValue);
 }
 
@@ -132,21 +134,25 @@ std::int32_t CAppSettings::GetNumber(std::string_view section, std::string_view 
   return AsNumber(GetSetting(section, key, SettingValue(defaultValue))).value_or(defaultValue);
 }
 
-void CAppSettings::SaveSetting(std::string_view section, std::string_view key, const SettingValue& value) {
+void CAppSettings::SaveSetting(std::string_view section, std::string_view key,
+                               const SettingValue& value) {
   Guard([&] {
     const std::string path = SectionPath(section);
-    const bool saved = value.IsText()
-                           ? registry_.SetString(rootKey_, path, key, value.Text())
-                           : registry_.SetDword(rootKey_, path, key, static_cast<std::uint32_t>(value.Number()));
+    const bool saved =
+        value.IsText()
+            ? registry_.SetString(rootKey_, path, key, value.Text())
+            : registry_.SetDword(rootKey_, path, key, static_cast<std::uint32_t>(value.Number()));
     if (!saved) RaiseSaveFailed();
   });
 }
 
-void CAppSettings::SaveSetting(std::string_view section, std::string_view key, std::string_view text) {
+void CAppSettings::SaveSetting(std::string_view section, std::string_view key,
+                               std::string_view text) {
   SaveSetting(section, key, SettingValue(std::string(text)));
 }
 
-void CAppSettings::SaveSetting(std::string_view section, std::string_view key, const std::string& text) {
+void CAppSettings::SaveSetting(std::string_view section, std::string_view key,
+                               const std::string& text) {
   SaveSetting(section, key, SettingValue(text));
 }
 
@@ -164,7 +170,8 @@ void CAppSettings::SaveSetting(std::string_view section, std::string_view key, d
   // 32-bit integers in this suite.
   const double rounded = std::nearbyint(number);
   const bool fits = std::isfinite(rounded) && rounded >= -2147483648.0 && rounded <= 2147483647.0;
-  SaveNumber(section, key, fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(rounded)) : std::nullopt);
+  SaveNumber(section, key,
+             fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(rounded)) : std::nullopt);
 }
 
 void CAppSettings::SaveNumber(std::string_view section, std::string_view key,
@@ -176,10 +183,11 @@ void CAppSettings::SaveNumber(std::string_view section, std::string_view key,
 void CAppSettings::DeleteSetting(std::string_view section, std::string_view key) {
   Guard([&] {
     const std::string path = SectionPath(section);
-    const bool deleted =
-        key.empty() ? registry_.DeleteKey(rootKey_, path) : registry_.DeleteValue(rootKey_, path, key);
+    const bool deleted = key.empty() ? registry_.DeleteKey(rootKey_, path)
+                                     : registry_.DeleteValue(rootKey_, path, key);
     if (!deleted) {
-      RaiseComponentError(kSaveDeleteClass, kErrDeleteFailed, "Failed deleting the application setting");
+      RaiseComponentError(kSaveDeleteClass, kErrDeleteFailed,
+                          "Failed deleting the application setting");
     }
   });
 }

@@ -89,9 +89,11 @@ class CAppSettings {
                           const SettingValue& defaultValue = SettingValue()) const;
   // GetSetting followed by the conversion of the same name; the default when
   // nothing is stored or what is stored does not convert.
-  std::string GetText(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  std::string GetText(std::string_view section, std::string_view key,
+                      std::string_view defaultValue) const;
   bool GetBoolean(std::string_view section, std::string_view key, bool defaultValue) const;
-  std::int32_t GetNumber(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+  std::int32_t GetNumber(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const;
 
   // Creates the section's key (and every missing key above it) and writes
   // the value: text and Booleans ("True"/"False") as REG_SZ, numbers as
@@ -104,11 +106,14 @@ class CAppSettings {
   void SaveSetting(std::string_view section, std::string_view key, const char* text);
   void SaveSetting(std::string_view section, std::string_view key, bool flag);
   template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>)
-  void SaveSetting(std::string_view section, std::string_view key, Integer number) {
+  requires(!std::same_as<Integer, bool>) void SaveSetting(std::string_view section,
+                                                          std::string_view key, Integer number) {
     using Limits = std::numeric_limits<std::int32_t>;
-    const bool fits = std::cmp_greater_equal(number, Limits::min()) && std::cmp_less_equal(number, Limits::max());
-    SaveNumber(section, key, fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(number)) : std::nullopt);
+    const bool fits =
+        std::cmp_greater_equal(number, Limits::min()) && std::cmp_less_equal(number, Limits::max());
+    SaveNumber(
+        section, key,
+        fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(number)) : std::nullopt);
   }
   void SaveSetting(std::string_view section, std::string_view key, double number);
 
@@ -120,7 +125,8 @@ class CAppSettings {
  private:
   std::string SectionPath(std::string_view section) const;
   // Nullopt: the number did not fit.
-  void SaveNumber(std::string_view section, std::string_view key, std::optional<std::int32_t> number);
+  void SaveNumber(std::string_view section, std::string_view key,
+                  std::optional<std::int32_t> number);
 
   platform::IRegistry& registry_;
   platform::RegistryRoot rootKey_ = platform::RegistryRoot::LocalMachine;

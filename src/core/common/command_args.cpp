@@ -24,7 +24,8 @@ void RequireCharacter(std::string_view text) {
 }
 
 void RequireStyle(std::int32_t style) {
-  if (style != 1 && style != 2) RaiseComponentError(kClass, kErrInvalidStyle, "Invalid argument style");
+  if (style != 1 && style != 2)
+    RaiseComponentError(kClass, kErrInvalidStyle, "Invalid argument style");
 }
 }  // namespace
 
@@ -132,7 +133,8 @@ std::string CCommandArgs::ValueOf(const std::string& entry) const {
   if (argumentStyle_ == 2) return entry;
   const auto assignment = entry.find(assignmentChar_);
   if (assignment == std::string::npos) return entry;
-  const std::string_view value = TrimBlanks(std::string_view(entry).substr(assignment + assignmentChar_.size()));
+  const std::string_view value =
+      TrimBlanks(std::string_view(entry).substr(assignment + assignmentChar_.size()));
   return value.empty() ? entry : std::string(value);
 }
 

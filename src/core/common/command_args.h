@@ -39,8 +39,9 @@ class CCommandArgs {
   // platform::ProcessArgumentText()), then validates and stores the style,
   // the delimiter and the assignment character in that order; a failing
   // check leaves the later ones unchanged.
-  void Init(std::optional<std::string_view> commandLine = std::nullopt, std::int32_t argumentStyle = 1,
-            std::string_view delimiterChar = "/", std::string_view assignmentChar = "=");
+  void Init(std::optional<std::string_view> commandLine = std::nullopt,
+            std::int32_t argumentStyle = 1, std::string_view delimiterChar = "/",
+            std::string_view assignmentChar = "=");
 
   const std::string& CommandLine() const { return commandLine_; }
   void SetCommandLine(std::string_view commandLine);

@@ -19,7 +19,8 @@ class Win32Registry : public IRegistry {
   bool SetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
                 std::uint32_t number) override;
   bool DeleteKey(RegistryRoot root, std::string_view keyPath) override;
-  bool DeleteValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName) override;
+  bool DeleteValue(RegistryRoot root, std::string_view keyPath,
+                   std::string_view valueName) override;
 };
 
 }  // namespace mw::platform

@@ -27,7 +27,8 @@ TEST(UserRegistryTest, SettingsFileFollowsTheBaseDirectoryRules) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SettingsFilePath(c.xdgConfigHome, c.home), c.expected)
-        << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+        << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " / "
+        << (c.home ? c.home : "(unset)");
   }
 }
 

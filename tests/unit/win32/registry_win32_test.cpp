@@ -20,23 +20,27 @@ namespace {
 // below it when the test ends.
 std::string UniqueCompanyName() {
   static int counter = 0;
-  return "MendwellTest-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter);
+  return "MendwellTest-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(++counter);
 }
 
 class Win32Store : public RegistryStore {
  public:
   ~Win32Store() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, branch_.c_str()); }
-  std::unique_ptr<platform::IRegistry> Open() override { return std::make_unique<platform::Win32Registry>(); }
+  std::unique_ptr<platform::IRegistry> Open() override {
+    return std::make_unique<platform::Win32Registry>();
+  }
   std::string Branch() const override { return branch_; }
 
  private:
   std::string branch_ = "Software\\" + UniqueCompanyName();
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    RealRegistry, RegistryContractTest,
-    ::testing::Values(RegistryStoreKind{"Win32", [] { return std::unique_ptr<RegistryStore>(new Win32Store); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(RealRegistry, RegistryContractTest,
+                         ::testing::Values(RegistryStoreKind{
+                             "Win32",
+                             [] { return std::unique_ptr<RegistryStore>(new Win32Store); }}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RawValue {
   LONG status = ERROR_SUCCESS;
@@ -106,7 +110,8 @@ TEST_F(AppSettingsOnTheRegistryTest, ValuesWrittenByOthersReadByTheirType) {
   CAppSettings settings = MakeSettings();
   settings.SaveSetting("Other", "Placeholder", "x");
   HKEY key = nullptr;
-  ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, SectionKey("Other").c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, SectionKey("Other").c_str(), 0, KEY_SET_VALUE, &key),
+            ERROR_SUCCESS);
   const BYTE binary[] = {1, 2, 3};
   const char noNul[] = {'a', 'b', 'c'};
   ::RegSetValueExA(key, "Binary", 0, REG_BINARY, binary, sizeof binary);
@@ -114,8 +119,10 @@ TEST_F(AppSettingsOnTheRegistryTest, ValuesWrittenByOthersReadByTheirType) {
   ::RegSetValueExA(key, "Expand", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("%TEMP%"), 7);
   ::RegCloseKey(key);
 
-  EXPECT_EQ(settings.GetSetting("Other", "Binary", SettingValue("default")), SettingValue("default"));
-  EXPECT_EQ(settings.GetSetting("Other", "Expand", SettingValue("default")), SettingValue("default"));
+  EXPECT_EQ(settings.GetSetting("Other", "Binary", SettingValue("default")),
+            SettingValue("default"));
+  EXPECT_EQ(settings.GetSetting("Other", "Expand", SettingValue("default")),
+            SettingValue("default"));
   EXPECT_EQ(settings.GetSetting("Other", "NoNul"), SettingValue("abc"));
 }
 
