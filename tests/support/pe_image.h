@@ -8,13 +8,13 @@
 namespace mw::test {
 
 struct PeImageSpec {
-  bool pe32Plus = false;                // PE32+ (64-bit) optional header instead of PE32
-  std::uint32_t fileVersionMS = 0;      // major << 16 | minor
-  std::uint32_t fileVersionLS = 0;      // third << 16 | fourth
+  bool pe32Plus = false;            // PE32+ (64-bit) optional header instead of PE32
+  std::uint32_t fileVersionMS = 0;  // major << 16 | minor
+  std::uint32_t fileVersionLS = 0;  // third << 16 | fourth
   std::uint32_t productVersionMS = 0;
   std::uint32_t productVersionLS = 0;
-  std::uint32_t resourceName = 1;       // numeric name of the version resource
-  bool withVersionResource = true;      // false: the resource tree has only an icon type
+  std::uint32_t resourceName = 1;   // numeric name of the version resource
+  bool withVersionResource = true;  // false: the resource tree has only an icon type
 };
 
 // The whole image. Layout: headers up to 0x200, the resource section after.

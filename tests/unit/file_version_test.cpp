@@ -124,12 +124,12 @@ TEST(PeVersionTest, BaseVersionParsing) {
     std::array<std::int64_t, 4> parts;
   };
   const Case cases[] = {
-      {"1.02", {1, 2, 0, 0}},           {"6.00.8168.0", {6, 0, 8168, 0}},
-      {"6", {6, 0, 0, 0}},              {"1.2.3.4.5", {1, 2, 3, 0}},
-      {"1.x.3", {1, 0, 3, 0}},          {"", {0, 0, 0, 0}},
-      {"...", {0, 0, 0, 0}},            {"40000.1.2.3", {40000, 1, 2, 3}},
-      {" 7 . 8", {7, 8, 0, 0}},         {"1.2.3.99999", {1, 2, 3, 99999}},
-      {"-1.2", {0, 2, 0, 0}},           {"99999999999999999999", {0, 0, 0, 0}},
+      {"1.02", {1, 2, 0, 0}},   {"6.00.8168.0", {6, 0, 8168, 0}},
+      {"6", {6, 0, 0, 0}},      {"1.2.3.4.5", {1, 2, 3, 0}},
+      {"1.x.3", {1, 0, 3, 0}},  {"", {0, 0, 0, 0}},
+      {"...", {0, 0, 0, 0}},    {"40000.1.2.3", {40000, 1, 2, 3}},
+      {" 7 . 8", {7, 8, 0, 0}}, {"1.2.3.99999", {1, 2, 3, 99999}},
+      {"-1.2", {0, 2, 0, 0}},   {"99999999999999999999", {0, 0, 0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseBaseVersion(c.text), c.parts) << c.text;
 }
@@ -235,7 +235,8 @@ TEST(FileVersionTest, DiagnosticsVariantAnswersAndFails) {
   EXPECT_EQ(version.FileName(), versioned);
   EXPECT_EQ(version.Compare("1.2.3.5", 0), kVersionOlder);
   EXPECT_EQ(version.Compare("5.6.78", 1), kVersionEqual);
-  ExpectError([&] { (void)version.Compare("", 0); }, 15002, "", "Empty base version in comparison.");
+  ExpectError([&] { (void)version.Compare("", 0); }, 15002, "",
+              "Empty base version in comparison.");
   ExpectError([&] { (void)version.Compare("1", -1); }, 15001, "",
               "The CompareType value is not in the accepted range.");
 

@@ -23,7 +23,8 @@ constexpr std::uint32_t kErrDiagEmptyBase = 15002;
 constexpr std::uint32_t kErrDiagNoData = 15003;
 constexpr std::uint32_t kErrDiagFailure = 99000;
 
-constexpr std::string_view kNoDataText = "Data was not set, use ExtractVersionInfo method to set it.";
+constexpr std::string_view kNoDataText =
+    "Data was not set, use ExtractVersionInfo method to set it.";
 constexpr std::string_view kEmptyBaseText = "Empty base version in comparison.";
 
 std::int64_t ComponentValue(std::string_view text) {
@@ -111,7 +112,8 @@ VersionCompareResult CompareWithBase(const FixedVersionInfo& info, std::string_v
     positions = 3;
   }
   for (std::size_t i = 0; i < positions; ++i) {
-    if (have[i] != wanted[i]) return static_cast<VersionCompareResult>(CompareNumbers(have[i], wanted[i]));
+    if (have[i] != wanted[i])
+      return static_cast<VersionCompareResult>(CompareNumbers(have[i], wanted[i]));
   }
   return kVersionEqual;
 }
@@ -176,8 +178,9 @@ std::string CFileVersion::FileVersion() const {
 }
 
 std::string CFileVersion::ProductVersion() const {
-  return GuardDiag("ProductVersion",
-                   [&] { return info_ ? JoinVersion(ProductVersionParts(*info_)) : std::string(); });
+  return GuardDiag("ProductVersion", [&] {
+    return info_ ? JoinVersion(ProductVersionParts(*info_)) : std::string();
+  });
 }
 
 std::int32_t CFileVersion::Compare(std::string_view base, std::int32_t compareType) const {

@@ -32,7 +32,11 @@ std::string JoinVersion(const VersionParts& parts);
 std::array<std::int64_t, 4> ParseBaseVersion(std::string_view text);
 
 enum VersionCompareType : std::int32_t { kCompareFileVersion = 0, kCompareProductVersion = 1 };
-enum VersionCompareResult : std::int32_t { kVersionNewer = 0, kVersionOlder = 1, kVersionEqual = 2 };
+enum VersionCompareResult : std::int32_t {
+  kVersionNewer = 0,
+  kVersionOlder = 1,
+  kVersionEqual = 2
+};
 
 // The file's version against the base. File version: component by component.
 // Product version: major, minor, then the number written with the digits of

@@ -123,9 +123,14 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ResourceDirectory(
   if (!image.Read(optionalHeader, magic)) return std::nullopt;
   std::uint64_t countAt = 0;
   switch (Word(magic.data())) {
-    case kMagicPe32: countAt = 92; break;
-    case kMagicPe32Plus: countAt = 108; break;
-    default: return std::nullopt;
+    case kMagicPe32:
+      countAt = 92;
+      break;
+    case kMagicPe32Plus:
+      countAt = 108;
+      break;
+    default:
+      return std::nullopt;
   }
   const std::uint64_t directoriesAt = countAt + 4;
   const std::uint64_t resourceAt = directoriesAt + kResourceDirectoryIndex * 8;
@@ -194,8 +199,8 @@ std::optional<FixedVersionInfo> ReadFixedVersionInfo(const ByteReader& read) {
   const std::uint32_t dataSize = DoubleWord(&dataEntry[4]);
   if (dataSize < kFixedInfoOffset + kFixedInfoSize) return std::nullopt;
   std::vector<std::uint8_t> block(kFixedInfoOffset + kFixedInfoSize);
-  const auto data = image.FileOffset(DoubleWord(dataEntry.data()),
-                                     static_cast<std::uint32_t>(block.size()));
+  const auto data =
+      image.FileOffset(DoubleWord(dataEntry.data()), static_cast<std::uint32_t>(block.size()));
   if (!data || !image.Read(*data, block)) return std::nullopt;
   return ParseVersionBlock(block);
 }

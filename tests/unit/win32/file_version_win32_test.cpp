@@ -40,8 +40,8 @@ class SystemVersionReader {
       return std::nullopt;
     }
     const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-    return FixedVersionInfo{info->dwFileVersionMS, info->dwFileVersionLS,
-                            info->dwProductVersionMS, info->dwProductVersionLS};
+    return FixedVersionInfo{info->dwFileVersionMS, info->dwFileVersionLS, info->dwProductVersionMS,
+                            info->dwProductVersionLS};
   }
 
  private:
