@@ -14,14 +14,20 @@
 namespace mw {
 namespace {
 
+template <class Function>
+Function Export(HMODULE module, const char* name) {
+  // Through a generic function pointer, which any function pointer converts from.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
 // The version functions live in version.dll, which the runner does not link.
 class SystemVersionReader {
  public:
   SystemVersionReader() : module_(::LoadLibraryA("version.dll")) {
     if (!module_) return;
-    size_ = reinterpret_cast<SizeFunction>(::GetProcAddress(module_, "GetFileVersionInfoSizeA"));
-    info_ = reinterpret_cast<InfoFunction>(::GetProcAddress(module_, "GetFileVersionInfoA"));
-    query_ = reinterpret_cast<QueryFunction>(::GetProcAddress(module_, "VerQueryValueA"));
+    size_ = Export<SizeFunction>(module_, "GetFileVersionInfoSizeA");
+    info_ = Export<InfoFunction>(module_, "GetFileVersionInfoA");
+    query_ = Export<QueryFunction>(module_, "VerQueryValueA");
   }
   ~SystemVersionReader() {
     if (module_) ::FreeLibrary(module_);
