@@ -19,7 +19,7 @@ void PutDirectory(std::string& image, std::size_t at, std::uint32_t name, std::u
 }
 }  // namespace
 
-std::string MakePeImage(const PeImageSpec& spec) {
+std::string MakePeImage(const PeImageLayout& layout) {
   constexpr std::uint32_t kSectionRva = 0x1000;
   constexpr std::uint32_t kSubdirectory = 0x80000000u;
   constexpr std::size_t kBlockSize = 40 + 52;
@@ -30,13 +30,13 @@ std::string MakePeImage(const PeImageSpec& spec) {
 
   const std::size_t pe = kPeHeaderOffset;
   image.replace(pe, 4, std::string("PE\0\0", 4));
-  PutWord(image, pe + 4, spec.pe32Plus ? 0x8664 : 0x14C);
+  PutWord(image, pe + 4, layout.pe32Plus ? 0x8664 : 0x14C);
   PutWord(image, pe + 6, 1);  // one section
-  const std::size_t optionalSize = spec.pe32Plus ? 112 + 16 * 8 : 96 + 16 * 8;
+  const std::size_t optionalSize = layout.pe32Plus ? 112 + 16 * 8 : 96 + 16 * 8;
   PutWord(image, pe + 20, static_cast<std::uint32_t>(optionalSize));
   const std::size_t optional = pe + 24;
-  PutWord(image, optional, spec.pe32Plus ? 0x20B : 0x10B);
-  const std::size_t countAt = optional + (spec.pe32Plus ? 108 : 92);
+  PutWord(image, optional, layout.pe32Plus ? 0x20B : 0x10B);
+  const std::size_t countAt = optional + (layout.pe32Plus ? 108 : 92);
   PutDoubleWord(image, countAt, 16);
   const std::size_t sectionSize = image.size() - kResourceSectionOffset;
   PutDoubleWord(image, countAt + 4 + 2 * 8, kSectionRva);
@@ -50,8 +50,8 @@ std::string MakePeImage(const PeImageSpec& spec) {
   PutDoubleWord(image, section + 20, kResourceSectionOffset);
 
   const std::size_t root = kResourceSectionOffset;
-  PutDirectory(image, root, spec.withVersionResource ? 16 : 3, kSubdirectory | 0x18);
-  PutDirectory(image, root + 0x18, spec.resourceName, kSubdirectory | 0x30);
+  PutDirectory(image, root, layout.withVersionResource ? 16 : 3, kSubdirectory | 0x18);
+  PutDirectory(image, root + 0x18, layout.resourceName, kSubdirectory | 0x30);
   PutDirectory(image, root + 0x30, 0x409, 0x48);
   PutDoubleWord(image, root + 0x48, kSectionRva + 0x58);
   PutDoubleWord(image, root + 0x4C, kBlockSize);
@@ -64,10 +64,10 @@ std::string MakePeImage(const PeImageSpec& spec) {
   const std::size_t fixed = block + 40;
   PutDoubleWord(image, fixed, 0xFEEF04BD);
   PutDoubleWord(image, fixed + 4, 0x00010000);
-  PutDoubleWord(image, fixed + 8, spec.fileVersionMS);
-  PutDoubleWord(image, fixed + 12, spec.fileVersionLS);
-  PutDoubleWord(image, fixed + 16, spec.productVersionMS);
-  PutDoubleWord(image, fixed + 20, spec.productVersionLS);
+  PutDoubleWord(image, fixed + 8, layout.fileVersionMS);
+  PutDoubleWord(image, fixed + 12, layout.fileVersionLS);
+  PutDoubleWord(image, fixed + 16, layout.productVersionMS);
+  PutDoubleWord(image, fixed + 20, layout.productVersionLS);
   return image;
 }
 

@@ -7,7 +7,7 @@
 
 namespace mw::test {
 
-struct PeImageSpec {
+struct PeImageLayout {
   bool pe32Plus = false;            // PE32+ (64-bit) optional header instead of PE32
   std::uint32_t fileVersionMS = 0;  // major << 16 | minor
   std::uint32_t fileVersionLS = 0;  // third << 16 | fourth
@@ -18,7 +18,7 @@ struct PeImageSpec {
 };
 
 // The whole image. Layout: headers up to 0x200, the resource section after.
-std::string MakePeImage(const PeImageSpec& spec);
+std::string MakePeImage(const PeImageLayout& layout);
 
 // Offsets within MakePeImage's result that tests damage on purpose.
 inline constexpr std::size_t kPeHeaderOffset = 0x40;

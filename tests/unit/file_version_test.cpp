@@ -15,7 +15,7 @@ namespace {
 
 using test::CorpusPath;
 using test::MakePeImage;
-using test::PeImageSpec;
+using test::PeImageLayout;
 
 FixedVersionInfo Version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
   return {static_cast<std::uint32_t>(a) << 16 | b, static_cast<std::uint32_t>(c) << 16 | d,
@@ -64,13 +64,13 @@ TEST(PeVersionTest, CorpusBinaries) {
 
 TEST(PeVersionTest, MadeImagesOfBothWidths) {
   for (bool wide : {false, true}) {
-    PeImageSpec spec;
-    spec.pe32Plus = wide;
-    spec.fileVersionMS = 6u << 16 | 0;
-    spec.fileVersionLS = 81u << 16 | 76;
-    spec.productVersionMS = 40000u << 16 | 1;
-    spec.productVersionLS = 65535u << 16 | 2;
-    const auto info = ReadFixedVersionInfo(MakePeImage(spec));
+    PeImageLayout layout;
+    layout.pe32Plus = wide;
+    layout.fileVersionMS = 6u << 16 | 0;
+    layout.fileVersionLS = 81u << 16 | 76;
+    layout.productVersionMS = 40000u << 16 | 1;
+    layout.productVersionLS = 65535u << 16 | 2;
+    const auto info = ReadFixedVersionInfo(MakePeImage(layout));
     ASSERT_TRUE(info) << wide;
     EXPECT_EQ(JoinVersion(FileVersionParts(*info)), "6.0.81.76");
     EXPECT_EQ(JoinVersion(ProductVersionParts(*info)), "40000.1.65535.2");
@@ -78,9 +78,9 @@ TEST(PeVersionTest, MadeImagesOfBothWidths) {
 }
 
 TEST(PeVersionTest, DamagedOrForeignImagesHaveNoVersion) {
-  PeImageSpec unnamed;
+  PeImageLayout unnamed;
   unnamed.resourceName = 2;
-  PeImageSpec iconsOnly;
+  PeImageLayout iconsOnly;
   iconsOnly.withVersionResource = false;
   ASSERT_TRUE(ReadFixedVersionInfo(MakePeImage({})));
   EXPECT_FALSE(ReadFixedVersionInfo(MakePeImage(unnamed)));
@@ -178,12 +178,12 @@ void ExpectError(const std::function<void()>& operation, std::uint32_t number,
 
 TEST(FileVersionTest, BuilderVariantReadsComparesAndFails) {
   test::TempDir dir;
-  PeImageSpec spec;
-  spec.fileVersionMS = 6u << 16;
-  spec.fileVersionLS = 81u << 16 | 76;
-  spec.productVersionMS = 6u << 16;
-  spec.productVersionLS = 81u << 16 | 76;
-  const std::string versioned = WriteFile(dir, "v.dll", MakePeImage(spec));
+  PeImageLayout layout;
+  layout.fileVersionMS = 6u << 16;
+  layout.fileVersionLS = 81u << 16 | 76;
+  layout.productVersionMS = 6u << 16;
+  layout.productVersionLS = 81u << 16 | 76;
+  const std::string versioned = WriteFile(dir, "v.dll", MakePeImage(layout));
   const std::string plain = WriteFile(dir, "plain.txt", "no version here");
   const std::string source = ProgramName() + ".CFileVersion";
 
@@ -214,12 +214,12 @@ TEST(FileVersionTest, BuilderVariantReadsComparesAndFails) {
 
 TEST(FileVersionTest, DiagnosticsVariantAnswersAndFails) {
   test::TempDir dir;
-  PeImageSpec spec;
-  spec.fileVersionMS = 1u << 16 | 2;
-  spec.fileVersionLS = 3u << 16 | 4;
-  spec.productVersionMS = 5u << 16 | 6;
-  spec.productVersionLS = 7u << 16 | 8;
-  const std::string versioned = WriteFile(dir, "v.exe", MakePeImage(spec));
+  PeImageLayout layout;
+  layout.fileVersionMS = 1u << 16 | 2;
+  layout.fileVersionLS = 3u << 16 | 4;
+  layout.productVersionMS = 5u << 16 | 6;
+  layout.productVersionLS = 7u << 16 | 8;
+  const std::string versioned = WriteFile(dir, "v.exe", MakePeImage(layout));
   const std::string plain = WriteFile(dir, "plain.exe", std::string(300, 'M'));
 
   diag::CFileVersion version;
