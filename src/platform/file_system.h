@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mw::platform {
 
@@ -31,6 +32,21 @@ bool FolderExists(const std::string& path);
 
 // Attribute bits, or nullopt when nothing exists at the path.
 std::optional<std::uint32_t> FileAttributes(const std::string& path);
+
+// One entry of a folder listing.
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isLink = false;  // a symbolic link or other reparse point
+};
+
+// The entries of a folder (either path form, with or without a trailing
+// separator) whose names match a system search pattern ("*.*", "*.dll",
+// "a?c"), without regard to case, in the order the system gives them; "." and
+// ".." are entries like the others. Empty when the folder cannot be read.
+// Windows asks FindFirstFileA (with its rules: "*.*" is everything, short
+// names match too); POSIX reads the folder and matches "*" and "?" itself.
+std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::string& pattern);
 
 // Size in bytes, or nullopt when the file does not exist or cannot be read.
 std::optional<std::uint64_t> FileSize(const std::string& path);
