@@ -54,7 +54,7 @@ class OutputWindow {
 
 }  // namespace
 
-DeltaHeader CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
+CheckedDelta CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
   std::uint64_t payloadOffset = 0;
   const DeltaHeader header = DecodeDeltaHeader(patch, payloadOffset);
   if (old.Size() != header.oldSize) {
@@ -66,15 +66,17 @@ DeltaHeader CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
     RaiseDeltaError(DeltaFailure::kWrongOldFile,
                     "The old file's contents differ from those the patch was made for");
   }
-  return header;
+  return {header, payloadOffset};
 }
 
 void ApplyDelta(ByteSource& old, ByteSource& patch, ByteSink& out) {
-  const DeltaHeader header = CheckDeltaAgainstOld(old, patch);
-  std::uint64_t payloadOffset = 0;
-  DecodeDeltaHeader(patch, payloadOffset);
+  ApplyCheckedDelta(old, patch, CheckDeltaAgainstOld(old, patch), out);
+}
 
-  SequentialReader in(patch, payloadOffset);
+void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& checked,
+                       ByteSink& out) {
+  const DeltaHeader& header = checked.header;
+  SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
   auto models = std::make_unique<DeltaModels>();
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);

@@ -10,7 +10,15 @@ namespace mw::delta {
 // hash against it, all before the first byte goes to `out`.
 // Raises kNotAPatch / kUnsupportedVersion for the header, kWrongOldFile for
 // an old file that is not the one the patch was made from.
-DeltaHeader CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch);
+struct CheckedDelta {
+  DeltaHeader header;
+  std::uint64_t payloadOffset = 0;
+};
+CheckedDelta CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch);
+
+// ApplyDelta after CheckDeltaAgainstOld has passed on the same sources.
+void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& checked,
+                       ByteSink& out);
 
 // Writes the new file to `out`, front to back. Raises as
 // CheckDeltaAgainstOld before writing anything; raises kDamagedPatch when the
