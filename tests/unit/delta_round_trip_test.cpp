@@ -87,15 +87,15 @@ TEST(DeltaRoundTripTest, ApplyRebuildsTheNewFileAndPatchesStaySmall) {
 }
 
 TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
-  // New copies and flushing across the ring's wrap: 20 MB of repeating
+  // New copies and flushing across the ring's wrap: 10 MB of repeating
   // blocks with small changes, against an old file holding part of it.
   std::string newData;
-  const std::string block = RandomBytes(3 << 20, 4);
-  for (int i = 0; i < 7; ++i) newData += block.substr(i * 1000, (3 << 20) - 5000) + char(i);
-  const std::string oldData = newData.substr(5 << 20, 4 << 20);
+  const std::string block = RandomBytes(3 << 19, 4);
+  for (int i = 0; i < 7; ++i) newData += block.substr(i * 1000, (3 << 19) - 5000) + char(i);
+  const std::string oldData = newData.substr(5 << 20, 2 << 20);
   const std::string patch = CreateDelta(oldData, newData);
   EXPECT_EQ(Apply(oldData, patch), newData);
-  EXPECT_LT(patch.size(), 3700000u);
+  EXPECT_LT(patch.size(), 1700000u);
 }
 
 }  // namespace

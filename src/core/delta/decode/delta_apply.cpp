@@ -1,5 +1,7 @@
 #include "core/delta/decode/delta_apply.h"
 
+#include <algorithm>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -19,18 +21,23 @@ namespace {
 // sink, and the hash, in blocks as the ring wraps and at the end.
 class OutputWindow {
  public:
-  explicit OutputWindow(ByteSink& sink) : sink_(sink), ring_(kNewWindow) {}
+  // A small new file needs no more ring than its own size (a power of two, so
+  // that positions wrap by a mask).
+  OutputWindow(ByteSink& sink, std::uint64_t newSize)
+      : sink_(sink),
+        ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
+        mask_(ring_.size() - 1) {}
 
   void Put(std::uint8_t byte) {
-    ring_[produced_ & kMask] = byte;
+    ring_[produced_ & mask_] = byte;
     ++produced_;
     if ((produced_ & kFlushMask) == 0) Flush();
   }
-  std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & kMask]; }
+  std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & mask_]; }
   std::uint64_t Produced() const { return produced_; }
 
   void Flush() {
-    const std::size_t start = std::size_t(flushed_ & kMask);
+    const std::size_t start = std::size_t(flushed_ & mask_);
     const std::size_t size = std::size_t(produced_ - flushed_);
     if (size == 0) return;
     sink_.Write(ring_.data() + start, size);
@@ -40,13 +47,13 @@ class OutputWindow {
   FileHash Hash() { return ShortHash(hash_.Finish()); }
 
  private:
-  static constexpr std::uint64_t kMask = kNewWindow - 1;
   // Flushing every 64 KB keeps writes moderate and never lets unflushed
   // bytes wrap past the end of the ring.
   static constexpr std::uint64_t kFlushMask = (1u << 16) - 1;
 
   ByteSink& sink_;
   std::vector<std::uint8_t> ring_;
+  std::uint64_t mask_;
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;
   Sha256 hash_;
@@ -81,7 +88,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   auto models = std::make_unique<DeltaModels>();
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);
   CachedReader oldBytes(old);
-  OutputWindow window(out);
+  OutputWindow window(out, header.newSize);
   std::uint64_t oldEnd = 0;
 
   while (window.Produced() < header.newSize) {
