@@ -31,23 +31,24 @@ measure() {
   printf -v "$var" "%s %d" "$seconds" $((kb / 1024))
 }
 
-diff_with() {
+# diff_command / apply_command TOOL FILES...: set the array `command`.
+diff_command() {
   local tool=$1 old=$2 new=$3 patch=$4
   case $tool in
-    qvpc) "$qvpc" --diff "$old" "$new" "$patch" ;;
-    bsdiff) bsdiff "$old" "$new" "$patch" ;;
-    xdelta3) xdelta3 -f -9 -S djw -e -s "$old" "$new" "$patch" ;;
-    zstd19) zstd -q -f -19 --long=31 --patch-from="$old" "$new" -o "$patch" ;;
-    zstd22) zstd -q -f --ultra -22 --long=31 --patch-from="$old" "$new" -o "$patch" ;;
+    qvpc) command=("$qvpc" --diff "$old" "$new" "$patch") ;;
+    bsdiff) command=(bsdiff "$old" "$new" "$patch") ;;
+    xdelta3) command=(xdelta3 -f -9 -S djw -e -s "$old" "$new" "$patch") ;;
+    zstd19) command=(zstd -q -f -19 --long=31 --patch-from="$old" "$new" -o "$patch") ;;
+    zstd22) command=(zstd -q -f --ultra -22 --long=31 --patch-from="$old" "$new" -o "$patch") ;;
   esac
 }
-apply_with() {
+apply_command() {
   local tool=$1 old=$2 patch=$3 out=$4
   case $tool in
-    qvpc) "$qvpc" --apply "$old" "$patch" "$out" ;;
-    bsdiff) bspatch "$old" "$out" "$patch" ;;
-    xdelta3) xdelta3 -f -d -s "$old" "$patch" "$out" ;;
-    zstd*) zstd -q -f -d --long=31 --patch-from="$old" "$patch" -o "$out" ;;
+    qvpc) command=("$qvpc" --apply "$old" "$patch" "$out") ;;
+    bsdiff) command=(bspatch "$old" "$out" "$patch") ;;
+    xdelta3) command=(xdelta3 -f -d -s "$old" "$patch" "$out") ;;
+    zstd*) command=(zstd -q -f -d --long=31 --patch-from="$old" "$patch" -o "$out") ;;
   esac
 }
 
@@ -71,8 +72,10 @@ for name in "${pairs[@]}"; do
   old=$work/$name.old new=$work/$name.new
   for tool in "${tools[@]}"; do
     patch=$work/$name.$tool.patch out=$work/$name.$tool.out
-    measure diffm diff_with "$tool" "$old" "$new" "$patch"
-    measure applym apply_with "$tool" "$old" "$patch" "$out"
+    diff_command "$tool" "$old" "$new" "$patch"
+    measure diffm "${command[@]}"
+    apply_command "$tool" "$old" "$patch" "$out"
+    measure applym "${command[@]}"
     check=ok
     cmp -s "$out" "$new" || check=WRONG
     size[$name.$tool]=$(stat -c %s "$patch" 2>/dev/null || echo 0)
