@@ -13,10 +13,12 @@
 //
 // A Coder provides:
 //   int Bit(Prob& probability, int bit);
+//   int MixedBit(Prob& first, Prob& second, int bit);    // coded with their mean
 //   std::uint32_t Direct(std::uint32_t value, int bitCount);   // bitCount <= 32
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace mw::delta {
@@ -24,7 +26,7 @@ namespace mw::delta {
 using Prob = std::uint16_t;
 inline constexpr int kProbBits = 11;
 inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
-inline constexpr int kProbShift = 5;
+inline constexpr int kProbShift = 4;
 
 // How far back a new copy may reach; the decoder keeps this much of the output.
 inline constexpr std::uint32_t kNewWindow = 8u << 20;
@@ -37,6 +39,17 @@ unsigned CodeBitTree(Coder& coder, Prob* probs, int bitCount, unsigned value) {
   unsigned node = 1;
   for (int i = bitCount - 1; i >= 0; --i)
     node = node * 2 + coder.Bit(probs[node], (value >> i) & 1);
+  return node - (1u << bitCount);
+}
+
+// A bit tree coded with the average of two models' estimates; both learn.
+template <class Coder>
+unsigned CodeMixedBitTree(Coder& coder, Prob* general, Prob* specific, int bitCount,
+                          unsigned value) {
+  unsigned node = 1;
+  for (int i = bitCount - 1; i >= 0; --i) {
+    node = node * 2 + coder.MixedBit(general[node], specific[node], (value >> i) & 1);
+  }
   return node - (1u << bitCount);
 }
 
@@ -73,8 +86,11 @@ struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
   Prob literal[8][256];
-  NumberModel zeroRun[2];
+  Prob literalAfter[256][256];
+  static constexpr std::size_t kRunContexts = 16;
+  NumberModel zeroRun[kRunContexts];
   Prob changedByte[2][256];
+  Prob changedByteAfter[512][256];
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;
@@ -99,7 +115,8 @@ class DeltaGrammar {
   }
 
   std::uint8_t Literal(std::uint8_t byte) {
-    byte = std::uint8_t(CodeBitTree(coder_, m_.literal[previousByte_ >> 5], 8, byte));
+    byte = std::uint8_t(CodeMixedBitTree(coder_, m_.literal[previousByte_ >> 5],
+                                         m_.literalAfter[previousByte_], 8, byte));
     previousByte_ = byte;
     return byte;
   }
@@ -125,14 +142,25 @@ class DeltaGrammar {
 
   // Inside an old copy the difference bytes (new - old) are sent as runs
   // of zeros, each but the last followed by one non-zero byte.
+  // Modelled on the run before: changes in tables of addresses come at a
+  // fixed stride.
   std::uint64_t ZeroRun(std::uint64_t run) {
-    const int afterShortRun = previousRun_ < 8;
-    previousRun_ = m_.zeroRun[afterShortRun].Code(coder_, run);
+    const std::size_t context = previousRun_ < DeltaModels::kRunContexts - 1
+                                    ? std::size_t(previousRun_)
+                                    : DeltaModels::kRunContexts - 1;
+    previousRun_ = m_.zeroRun[context].Code(coder_, run);
     return previousRun_;
   }
+  // Modelled on the previous change and whether it was the byte just before:
+  // a moved address changes its bytes by the same amounts each time.
+  // The specific model learns slowly on small files, so its estimate is
+  // averaged with one that only knows whether the byte before changed.
   std::uint8_t ChangedByte(std::uint8_t difference, std::uint64_t run) {
     const int adjacent = run == 0;
-    return std::uint8_t(CodeBitTree(coder_, m_.changedByte[adjacent], 8, difference));
+    previousChange_ = std::uint8_t(
+        CodeMixedBitTree(coder_, m_.changedByte[adjacent],
+                         m_.changedByteAfter[adjacent << 8 | previousChange_], 8, difference));
+    return previousChange_;
   }
   // Called after an old copy with the last byte it produced.
   void EndOldCopy(std::uint8_t lastByte) { previousByte_ = lastByte; }
@@ -143,6 +171,7 @@ class DeltaGrammar {
   unsigned previousOp_ = kOpLiteral;
   std::uint8_t previousByte_ = 0;
   std::uint64_t previousRun_ = 0;
+  std::uint8_t previousChange_ = 0;
 };
 
 }  // namespace mw::delta

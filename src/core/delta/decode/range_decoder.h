@@ -31,6 +31,14 @@ class RangeDecoder {
     return bit;
   }
 
+  int MixedBit(Prob& first, Prob& second, int /*ignored*/) {
+    Prob mean = Prob((first + second + 1) >> 1);
+    const int bit = Bit(mean, 0);
+    Adapt(first, bit);
+    Adapt(second, bit);
+    return bit;
+  }
+
   std::uint32_t Direct(std::uint32_t /*ignored*/, int bitCount) {
     std::uint32_t value = 0;
     for (int i = 0; i < bitCount; ++i) {
@@ -44,6 +52,13 @@ class RangeDecoder {
   }
 
  private:
+  static void Adapt(Prob& probability, int bit) {
+    if (bit == 0) {
+      probability += ((1 << kProbBits) - probability) >> kProbShift;
+    } else {
+      probability -= probability >> kProbShift;
+    }
+  }
   void Normalize() {
     while (range_ < (1u << 24)) {
       range_ <<= 8;

@@ -27,6 +27,14 @@ class RangeEncoder {
     return bit;
   }
 
+  int MixedBit(Prob& first, Prob& second, int bit) {
+    Prob mean = Prob((first + second + 1) >> 1);
+    Bit(mean, bit);
+    Adapt(first, bit);
+    Adapt(second, bit);
+    return bit;
+  }
+
   std::uint32_t Direct(std::uint32_t value, int bitCount) {
     for (int i = bitCount - 1; i >= 0; --i) {
       range_ >>= 1;
@@ -42,6 +50,13 @@ class RangeEncoder {
   }
 
  private:
+  static void Adapt(Prob& probability, int bit) {
+    if (bit == 0) {
+      probability += ((1 << kProbBits) - probability) >> kProbShift;
+    } else {
+      probability -= probability >> kProbShift;
+    }
+  }
   void Normalize() {
     while (range_ < (1u << 24)) {
       range_ <<= 8;
