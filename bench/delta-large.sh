@@ -16,13 +16,14 @@ trap 'rm -rf "$work"' EXIT
 # Old: random blocks, each repeated a few times, so that the file has both
 # new content and repeats. New: a block inserted near the start, one removed
 # in the middle and scattered bytes changed.
-head -c $((megabytes / 4 * 1024 * 1024)) /dev/urandom >"$work/quarter"
+dd if=/dev/urandom of="$work/quarter" bs=1M count=$((megabytes / 4)) status=none
 cat "$work/quarter" "$work/quarter" "$work/quarter" "$work/quarter" >"$work/old"
+mib=$((1024 * 1024))
 {
-  head -c $((5 * 1024 * 1024)) "$work/old"
-  head -c $((1024 * 1024)) /dev/urandom
-  tail -c +$((5 * 1024 * 1024 + 1)) "$work/old" | head -c $((megabytes / 2 * 1024 * 1024))
-  tail -c +$((megabytes / 2 * 1024 * 1024 + 3 * 1024 * 1024)) "$work/old"
+  dd if="$work/old" bs=$mib count=5 status=none
+  dd if=/dev/urandom bs=$mib count=1 status=none
+  dd if="$work/old" bs=$mib skip=5 count=$((megabytes / 2)) status=none
+  dd if="$work/old" bs=$mib skip=$((megabytes / 2 + 8)) status=none
 } >"$work/new"
 printf 'x' | dd of="$work/new" bs=1 seek=$((77 * 1024 * 1024)) conv=notrunc status=none
 printf 'y' | dd of="$work/new" bs=1 seek=$((150 * 1024 * 1024)) conv=notrunc status=none

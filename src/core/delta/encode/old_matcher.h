@@ -17,7 +17,8 @@ struct OldRun {
 
 // Runs in increasing, non-overlapping order of newStart, each of length > 0
 // and inside both files. Memory: the suffix array of the old file, 4 bytes per
-// old byte below 2 GB (8 above), plus its construction's temporary half.
+// old byte below 2 GB (8 above), plus its construction's temporary arrays
+// (suffix_array.h).
 std::vector<OldRun> FindOldRuns(std::string_view oldData, std::string_view newData);
 
 }  // namespace mw::delta

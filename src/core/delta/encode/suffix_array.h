@@ -1,5 +1,6 @@
-// Suffix arrays by induced sorting (SA-IS): linear time, and memory of the
-// result plus about half of it again for the first reduced problem.
+// Suffix arrays by induced sorting (SA-IS): linear time; memory of the result
+// plus, while it runs, three arrays of up to half its length for the first
+// reduced problem.
 #pragma once
 
 #include <cstddef>
