@@ -1,0 +1,177 @@
+// The instruction stream of a patch and its adaptive models, written once for
+// both directions: a Coder either encodes the value it is given and returns
+// it, or ignores it and returns the decoded one. Encoder and decoder therefore
+// cannot disagree about the grammar.
+//
+// The stream rebuilds the new file front to back with three instructions:
+//   literal   one byte, modelled on the high bits of the byte before it
+//   old copy  a run of the old file at a shift from the end of the previous
+//             old copy, with a difference byte per position (new - old,
+//             mostly zero) sent as runs of zeros between changed bytes
+//   new copy  a repeat of earlier new bytes, at most kNewWindow back
+// The decoder stops when it has produced the recorded new size.
+//
+// A Coder provides:
+//   int Bit(Prob& probability, int bit);
+//   int MixedBit(Prob& first, Prob& second, int bit);    // coded with their mean
+//   std::uint32_t Direct(std::uint32_t value, int bitCount);   // bitCount <= 32
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace mw::delta {
+
+using Prob = std::uint16_t;
+inline constexpr int kProbBits = 11;
+inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
+inline constexpr int kProbShift = 4;
+
+// How far back a new copy may reach; the decoder keeps this much of the output.
+inline constexpr std::uint32_t kNewWindow = 8u << 20;
+inline constexpr std::uint32_t kMinNewCopy = 3;
+
+enum DeltaOp : unsigned { kOpLiteral = 0, kOpOldCopy = 1, kOpNewCopy = 2 };
+
+template <class Coder>
+unsigned CodeBitTree(Coder& coder, Prob* probs, int bitCount, unsigned value) {
+  unsigned node = 1;
+  for (int i = bitCount - 1; i >= 0; --i)
+    node = node * 2 + coder.Bit(probs[node], (value >> i) & 1);
+  return node - (1u << bitCount);
+}
+
+// A bit tree coded with the average of two models' estimates; both learn.
+template <class Coder>
+unsigned CodeMixedBitTree(Coder& coder, Prob* general, Prob* specific, int bitCount,
+                          unsigned value) {
+  unsigned node = 1;
+  for (int i = bitCount - 1; i >= 0; --i) {
+    node = node * 2 + coder.MixedBit(general[node], specific[node], (value >> i) & 1);
+  }
+  return node - (1u << bitCount);
+}
+
+// Any 64-bit number: its bit width through a tree, the four bits under the
+// leading one modelled per width, the rest sent as they are.
+struct NumberModel {
+  static constexpr int kModelledBits = 4;
+  Prob width[128];
+  Prob high[65][1 << kModelledBits];
+
+  template <class Coder>
+  std::uint64_t Code(Coder& coder, std::uint64_t value) {
+    const unsigned bitWidth = CodeBitTree(coder, width, 7, unsigned(std::bit_width(value)));
+    if (bitWidth > 64) return ~std::uint64_t{0};  // only a damaged stream gets here
+    if (bitWidth <= 1) return bitWidth;
+    const int lowBits = int(bitWidth) - 1;
+    const int modelled = lowBits < kModelledBits ? lowBits : kModelledBits;
+    const int direct = lowBits - modelled;
+    std::uint64_t result = 1;
+    result = result << modelled | CodeBitTree(coder, high[bitWidth], modelled,
+                                              unsigned(value >> direct) & ((1u << modelled) - 1));
+    for (int remaining = direct; remaining > 0;) {
+      const int take = remaining > 32 ? 32 : remaining;
+      remaining -= take;
+      const auto piece =
+          std::uint32_t(value >> remaining) & std::uint32_t((std::uint64_t{1} << take) - 1);
+      result = result << take | coder.Direct(piece, take);
+    }
+    return result;
+  }
+};
+
+struct DeltaModels {
+  Prob isLiteral[3];
+  Prob isNewCopy[3];
+  Prob literal[8][256];
+  Prob literalAfter[256][256];
+  static constexpr std::size_t kRunContexts = 16;
+  NumberModel zeroRun[kRunContexts];
+  Prob changedByte[2][256];
+  Prob changedByteAfter[512][256];
+  Prob shiftIsZero;
+  Prob shiftIsNegative;
+  NumberModel shiftMagnitude;
+  NumberModel oldCopyLength;
+  NumberModel newCopyLength;
+  NumberModel newCopyDistance;
+
+  DeltaModels();
+};
+
+// The grammar with the state that its contexts need.
+template <class Coder>
+class DeltaGrammar {
+ public:
+  DeltaGrammar(Coder& coder, DeltaModels& models) : coder_(coder), m_(models) {}
+
+  unsigned Op(unsigned op) {
+    const unsigned previous = previousOp_;
+    if (coder_.Bit(m_.isLiteral[previous], op == kOpLiteral)) return previousOp_ = kOpLiteral;
+    return previousOp_ =
+               coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
+  }
+
+  std::uint8_t Literal(std::uint8_t byte) {
+    byte = std::uint8_t(CodeMixedBitTree(coder_, m_.literal[previousByte_ >> 5],
+                                         m_.literalAfter[previousByte_], 8, byte));
+    previousByte_ = byte;
+    return byte;
+  }
+
+  // The shift of an old copy from the end of the previous one.
+  std::int64_t Shift(std::int64_t shift) {
+    if (coder_.Bit(m_.shiftIsZero, shift == 0)) return 0;
+    const bool negative = coder_.Bit(m_.shiftIsNegative, shift < 0);
+    const std::uint64_t magnitude = shift < 0 ? 0 - std::uint64_t(shift) : std::uint64_t(shift);
+    const std::uint64_t coded = m_.shiftMagnitude.Code(coder_, magnitude - 1) + 1;
+    return negative ? std::int64_t(0 - coded) : std::int64_t(coded);
+  }
+
+  std::uint64_t OldCopyLength(std::uint64_t length) {
+    return m_.oldCopyLength.Code(coder_, length - 1) + 1;
+  }
+  std::uint64_t NewCopyLength(std::uint64_t length) {
+    return m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
+  }
+  std::uint64_t NewCopyDistance(std::uint64_t distance) {
+    return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+  }
+
+  // Inside an old copy the difference bytes (new - old) are sent as runs
+  // of zeros, each but the last followed by one non-zero byte.
+  // Modelled on the run before: changes in tables of addresses come at a
+  // fixed stride.
+  std::uint64_t ZeroRun(std::uint64_t run) {
+    const std::size_t context = previousRun_ < DeltaModels::kRunContexts - 1
+                                    ? std::size_t(previousRun_)
+                                    : DeltaModels::kRunContexts - 1;
+    previousRun_ = m_.zeroRun[context].Code(coder_, run);
+    return previousRun_;
+  }
+  // Modelled on the previous change and whether it was the byte just before:
+  // a moved address changes its bytes by the same amounts each time.
+  // The specific model learns slowly on small files, so its estimate is
+  // averaged with one that only knows whether the byte before changed.
+  std::uint8_t ChangedByte(std::uint8_t difference, std::uint64_t run) {
+    const int adjacent = run == 0;
+    previousChange_ = std::uint8_t(
+        CodeMixedBitTree(coder_, m_.changedByte[adjacent],
+                         m_.changedByteAfter[adjacent << 8 | previousChange_], 8, difference));
+    return previousChange_;
+  }
+  // Called after an old copy with the last byte it produced.
+  void EndOldCopy(std::uint8_t lastByte) { previousByte_ = lastByte; }
+
+ private:
+  Coder& coder_;
+  DeltaModels& m_;
+  unsigned previousOp_ = kOpLiteral;
+  std::uint8_t previousByte_ = 0;
+  std::uint64_t previousRun_ = 0;
+  std::uint8_t previousChange_ = 0;
+};
+
+}  // namespace mw::delta

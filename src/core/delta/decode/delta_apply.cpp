@@ -1,0 +1,142 @@
+#include "core/delta/decode/delta_apply.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <vector>
+
+#include "core/delta/common/delta_error.h"
+#include "core/delta/common/delta_models.h"
+#include "core/delta/decode/range_decoder.h"
+
+namespace mw::delta {
+namespace {
+
+[[noreturn]] void RaiseDamaged(const char* detail) {
+  RaiseDeltaError(DeltaFailure::kDamagedPatch,
+                  std::string("The patch data is damaged (") + detail + ")");
+}
+
+// The new file's last kNewWindow bytes, for new copies; bytes leave for the
+// sink, and the hash, in blocks as the ring wraps and at the end.
+class OutputWindow {
+ public:
+  // A small new file needs no more ring than its own size (a power of two, so
+  // that positions wrap by a mask).
+  OutputWindow(ByteSink& sink, std::uint64_t newSize)
+      : sink_(sink),
+        ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
+        mask_(ring_.size() - 1) {}
+
+  void Put(std::uint8_t byte) {
+    ring_[produced_ & mask_] = byte;
+    ++produced_;
+    if ((produced_ & kFlushMask) == 0) Flush();
+  }
+  std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & mask_]; }
+  std::uint64_t Produced() const { return produced_; }
+
+  void Flush() {
+    const std::size_t start = std::size_t(flushed_ & mask_);
+    const std::size_t size = std::size_t(produced_ - flushed_);
+    if (size == 0) return;
+    sink_.Write(ring_.data() + start, size);
+    hash_.Update(ring_.data() + start, size);
+    flushed_ = produced_;
+  }
+  FileHash Hash() { return ShortHash(hash_.Finish()); }
+
+ private:
+  // Flushing every 64 KB keeps writes moderate and never lets unflushed
+  // bytes wrap past the end of the ring.
+  static constexpr std::uint64_t kFlushMask = (1u << 16) - 1;
+
+  ByteSink& sink_;
+  std::vector<std::uint8_t> ring_;
+  std::uint64_t mask_;
+  std::uint64_t produced_ = 0;
+  std::uint64_t flushed_ = 0;
+  Sha256 hash_;
+};
+
+}  // namespace
+
+CheckedDelta CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
+  std::uint64_t payloadOffset = 0;
+  const DeltaHeader header = DecodeDeltaHeader(patch, payloadOffset);
+  if (old.Size() != header.oldSize) {
+    RaiseDeltaError(DeltaFailure::kWrongOldFile, "The old file has " + std::to_string(old.Size()) +
+                                                     " bytes; the patch is for one of " +
+                                                     std::to_string(header.oldSize) + " bytes");
+  }
+  if (IdentifySource(old).hash != header.oldHash) {
+    RaiseDeltaError(DeltaFailure::kWrongOldFile,
+                    "The old file's contents differ from those the patch was made for");
+  }
+  return {header, payloadOffset};
+}
+
+void ApplyDelta(ByteSource& old, ByteSource& patch, ByteSink& out) {
+  ApplyCheckedDelta(old, patch, CheckDeltaAgainstOld(old, patch), out);
+}
+
+void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& checked,
+                       ByteSink& out) {
+  const DeltaHeader& header = checked.header;
+  SequentialReader in(patch, checked.payloadOffset);
+  RangeDecoder decoder(in);
+  auto models = std::make_unique<DeltaModels>();
+  DeltaGrammar<RangeDecoder> grammar(decoder, *models);
+  CachedReader oldBytes(old);
+  OutputWindow window(out, header.newSize);
+  std::uint64_t oldEnd = 0;
+
+  while (window.Produced() < header.newSize) {
+    const std::uint64_t remaining = header.newSize - window.Produced();
+    switch (grammar.Op(0)) {
+      case kOpLiteral:
+        window.Put(grammar.Literal(0));
+        break;
+      case kOpNewCopy: {
+        const std::uint64_t length = grammar.NewCopyLength(0);
+        const std::uint64_t distance = grammar.NewCopyDistance(0);
+        if (length < kMinNewCopy || length > remaining) RaiseDamaged("copy length");
+        if (distance == 0 || distance > window.Produced() || distance > kNewWindow) {
+          RaiseDamaged("copy distance");
+        }
+        for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
+        break;
+      }
+      default: {
+        const std::int64_t shift = grammar.Shift(0);
+        const std::uint64_t length = grammar.OldCopyLength(0);
+        const std::uint64_t start = oldEnd + std::uint64_t(shift);
+        const bool inside = shift < 0 ? 0 - std::uint64_t(shift) <= oldEnd
+                                      : std::uint64_t(shift) <= header.oldSize - oldEnd;
+        if (!inside) RaiseDamaged("old position");
+        if (length == 0 || length > remaining || length > header.oldSize - start) {
+          RaiseDamaged("old copy length");
+        }
+        std::uint8_t lastByte = 0;
+        for (std::uint64_t i = 0; i < length;) {
+          const std::uint64_t zeros = grammar.ZeroRun(0);
+          if (zeros > length - i) RaiseDamaged("run of unchanged bytes");
+          for (std::uint64_t end = i + zeros; i < end; ++i)
+            window.Put(lastByte = oldBytes.At(start + i));
+          if (i == length) break;
+          const std::uint8_t difference = grammar.ChangedByte(0, zeros);
+          if (difference == 0) RaiseDamaged("changed byte");
+          window.Put(lastByte = std::uint8_t(oldBytes.At(start + i) + difference));
+          ++i;
+        }
+        grammar.EndOldCopy(lastByte);
+        oldEnd = start + length;
+      }
+    }
+  }
+  window.Flush();
+  if (!in.AtEnd()) RaiseDamaged("data after the end");
+  if (window.Hash() != header.newHash) RaiseDamaged("the result differs from the new file");
+}
+
+}  // namespace mw::delta

@@ -1,0 +1,122 @@
+#include "core/delta/encode/delta_encode.h"
+
+#include <memory>
+
+#include "core/delta/common/delta_error.h"
+#include "core/delta/common/delta_format.h"
+#include "core/delta/common/delta_models.h"
+#include "core/delta/encode/new_matcher.h"
+#include "core/delta/encode/old_matcher.h"
+#include "core/delta/encode/range_encoder.h"
+
+namespace mw::delta {
+namespace {
+
+// A short repeat far back costs more than its bytes as literals.
+bool WorthCopying(const NewMatch& match) {
+  if (match.length < 4) return false;
+  if (match.length == 4) return match.distance < (1u << 12);
+  if (match.length == 5) return match.distance < (1u << 18);
+  return true;
+}
+
+class DeltaWriter {
+ public:
+  DeltaWriter(std::string_view oldData, std::string_view newData, std::string& out)
+      : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
+        new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
+        encoder_(out),
+        models_(std::make_unique<DeltaModels>()),
+        grammar_(encoder_, *models_),
+        repeats_(newData) {}
+
+  // New bytes [position_, end) with literals and new copies.
+  void CodeNewBytes(std::uint64_t end) {
+    while (position_ < end) {
+      repeats_.InsertUpTo(position_);
+      NewMatch match = repeats_.Find(position_, end - position_);
+      if (WorthCopying(match) && position_ + 1 < end) {
+        // One step of lazy matching: a longer repeat one byte on wins.
+        repeats_.InsertUpTo(position_ + 1);
+        const NewMatch next = repeats_.Find(position_ + 1, end - position_ - 1);
+        if (WorthCopying(next) && next.length > match.length + 1) match = {};
+      }
+      if (!WorthCopying(match)) {
+        grammar_.Op(kOpLiteral);
+        grammar_.Literal(new_[position_++]);
+        continue;
+      }
+      grammar_.Op(kOpNewCopy);
+      grammar_.NewCopyLength(match.length);
+      grammar_.NewCopyDistance(match.distance);
+      position_ += match.length;
+    }
+  }
+
+  void CodeOldRun(const OldRun& run) {
+    grammar_.Op(kOpOldCopy);
+    grammar_.Shift(std::int64_t(run.oldStart - oldEnd_));
+    grammar_.OldCopyLength(run.length);
+    for (std::uint64_t i = 0; i < run.length;) {
+      std::uint64_t zeros = 0;
+      while (i + zeros < run.length &&
+             new_[position_ + i + zeros] == old_[run.oldStart + i + zeros]) {
+        ++zeros;
+      }
+      grammar_.ZeroRun(zeros);
+      i += zeros;
+      if (i == run.length) break;
+      grammar_.ChangedByte(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]), zeros);
+      ++i;
+    }
+    grammar_.EndOldCopy(new_[position_ + run.length - 1]);
+    position_ += run.length;
+    oldEnd_ = run.oldStart + run.length;
+  }
+
+  void Finish() { encoder_.Finish(); }
+
+ private:
+  const std::uint8_t* old_;
+  const std::uint8_t* new_;
+  RangeEncoder encoder_;
+  std::unique_ptr<DeltaModels> models_;
+  DeltaGrammar<RangeEncoder> grammar_;
+  NewMatcher repeats_;
+  std::uint64_t position_ = 0;
+  std::uint64_t oldEnd_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t MaxDiffInputBytes() {
+  // A 32-bit process cannot hold both files and six bytes per old byte in
+  // its 2 GB of address space next to everything else.
+  return sizeof(void*) == 4 ? std::uint64_t{256} << 20 : ~std::uint64_t{0};
+}
+
+std::string CreateDelta(std::string_view oldData, std::string_view newData) {
+  if (std::uint64_t(oldData.size()) + newData.size() > MaxDiffInputBytes()) {
+    RaiseDeltaError(DeltaFailure::kInputTooLarge,
+                    "The old and new files together exceed the " +
+                        std::to_string(MaxDiffInputBytes() >> 20) +
+                        " MB that this 32-bit build can compare; use the 64-bit build");
+  }
+  DeltaHeader header;
+  header.oldSize = oldData.size();
+  header.newSize = newData.size();
+  header.oldHash = ShortHash(Sha256::Of(oldData));
+  header.newHash = ShortHash(Sha256::Of(newData));
+  std::string out = EncodeDeltaHeader(header);
+
+  DeltaWriter writer(oldData, newData, out);
+  for (const OldRun& run : FindOldRuns(oldData, newData)) {
+    writer.CodeNewBytes(run.newStart);
+    writer.CodeOldRun(run);
+  }
+  writer.CodeNewBytes(newData.size());
+  writer.Finish();
+  return out;
+}
+
+}  // namespace mw::delta

@@ -1,0 +1,38 @@
+// Finds repeats inside the new file for new copies (delta_models.h): hash
+// chains over four-byte prefixes, reaching at most kNewWindow back.
+// Memory: 8 MB of chain heads plus 4 bytes per window position (32 MB).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mw::delta {
+
+struct NewMatch {
+  std::uint64_t length = 0;  // 0: none
+  std::uint64_t distance = 0;
+};
+
+class NewMatcher {
+ public:
+  explicit NewMatcher(std::string_view newData);
+
+  // Makes every position before `end` findable; positions are added in order.
+  void InsertUpTo(std::uint64_t end);
+
+  // The longest earlier repeat of the bytes at `position`, at most `limit`
+  // long. Positions before `position` must have been inserted.
+  NewMatch Find(std::uint64_t position, std::uint64_t limit) const;
+
+ private:
+  std::uint32_t HashAt(std::uint64_t position) const;
+
+  const std::uint8_t* data_;
+  std::uint64_t size_;
+  std::uint64_t inserted_ = 0;
+  std::vector<std::uint64_t> heads_;  // hash -> last position + 1 (0: none)
+  std::vector<std::uint32_t> chain_;  // position in window -> distance to the previous one
+};
+
+}  // namespace mw::delta

@@ -1,0 +1,141 @@
+#include "core/delta/encode/old_matcher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "core/delta/encode/suffix_array.h"
+
+namespace mw::delta {
+namespace {
+
+using Pos = std::int64_t;
+
+// A long exact match must beat the current alignment by this many bytes
+// before the scan changes alignment.
+constexpr Pos kAlignmentGain = 8;
+
+template <class Index>
+class RunFinder {
+ public:
+  RunFinder(std::string_view oldData, std::string_view newData)
+      : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
+        new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
+        oldSize_(Pos(oldData.size())),
+        newSize_(Pos(newData.size())),
+        suffixes_(BuildSuffixArray<Index>(old_, oldData.size())) {}
+
+  std::vector<OldRun> Find();
+
+ private:
+  Pos CommonLength(Pos oldPos, Pos newPos) const {
+    const Pos limit = std::min(oldSize_ - oldPos, newSize_ - newPos);
+    Pos length = 0;
+    while (length < limit && old_[oldPos + length] == new_[newPos + length]) ++length;
+    return length;
+  }
+
+  // The longest exact match of the new file at newPos anywhere in the old one.
+  Pos LongestMatch(Pos newPos, Pos& oldPos) const {
+    Pos low = 0, high = Pos(suffixes_.size()) - 1;
+    while (high - low >= 2) {
+      const Pos middle = low + (high - low) / 2;
+      const Pos candidate = suffixes_[size_t(middle)];
+      const Pos compared = std::min(oldSize_ - candidate, newSize_ - newPos);
+      const int order = std::memcmp(old_ + candidate, new_ + newPos, size_t(compared));
+      (order < 0 || (order == 0 && compared == oldSize_ - candidate) ? low : high) = middle;
+    }
+    const Pos lowLength = CommonLength(suffixes_[size_t(low)], newPos);
+    const Pos highLength = CommonLength(suffixes_[size_t(high)], newPos);
+    oldPos = suffixes_[size_t(lowLength >= highLength ? low : high)];
+    return std::max(lowLength, highLength);
+  }
+
+  bool SameAt(Pos newPos, Pos offset) const {
+    const Pos oldPos = newPos + offset;
+    return oldPos >= 0 && oldPos < oldSize_ && old_[oldPos] == new_[newPos];
+  }
+
+  const std::uint8_t* old_;
+  const std::uint8_t* new_;
+  Pos oldSize_;
+  Pos newSize_;
+  std::vector<Index> suffixes_;
+};
+
+// The scan walks the new file keeping an alignment (old = new + offset). At
+// each position it looks up the longest exact match; it moves to that
+// match's alignment only when the match is clearly better than what the
+// current alignment already gives over the same bytes. On a move, the region
+// since the last move is split into a forward extension of the old alignment,
+// bytes coded on their own, and a backward extension of the new alignment,
+// each extension as long as it matches on more than half of its bytes.
+template <class Index>
+std::vector<OldRun> RunFinder<Index>::Find() {
+  std::vector<OldRun> runs;
+  if (oldSize_ == 0 || newSize_ == 0) return runs;
+  Pos scan = 0, length = 0, lastScan = 0, lastPos = 0, lastOffset = 0, matchPos = 0;
+  while (scan < newSize_) {
+    Pos alignedScore = 0;
+    Pos scored = scan += length;
+    for (; scan < newSize_; ++scan) {
+      length = LongestMatch(scan, matchPos);
+      for (; scored < scan + length; ++scored) alignedScore += SameAt(scored, lastOffset);
+      if ((length == alignedScore && length != 0) || length > alignedScore + kAlignmentGain) break;
+      alignedScore -= SameAt(scan, lastOffset);
+    }
+    if (length == alignedScore && scan != newSize_) continue;
+
+    Pos forward = 0;
+    for (Pos i = 0, same = 0, best = 0; lastScan + i < scan && lastPos + i < oldSize_;) {
+      same += old_[lastPos + i] == new_[lastScan + i];
+      ++i;
+      if (same * 2 - i > best * 2 - forward) {
+        best = same;
+        forward = i;
+      }
+    }
+    Pos backward = 0;
+    if (scan < newSize_) {
+      for (Pos i = 1, same = 0, best = 0; scan >= lastScan + i && matchPos >= i; ++i) {
+        same += old_[matchPos - i] == new_[scan - i];
+        if (same * 2 - i > best * 2 - backward) {
+          best = same;
+          backward = i;
+        }
+      }
+    }
+    if (lastScan + forward > scan - backward) {
+      // The extensions overlap: split where the pair scores best.
+      const Pos overlap = lastScan + forward - (scan - backward);
+      Pos score = 0, bestScore = 0, split = 0;
+      for (Pos i = 0; i < overlap; ++i) {
+        score += new_[lastScan + forward - overlap + i] == old_[lastPos + forward - overlap + i];
+        score -= new_[scan - backward + i] == old_[matchPos - backward + i];
+        if (score > bestScore) {
+          bestScore = score;
+          split = i + 1;
+        }
+      }
+      forward += split - overlap;
+      backward -= split;
+    }
+    if (forward > 0)
+      runs.push_back({std::uint64_t(lastScan), std::uint64_t(lastPos), std::uint64_t(forward)});
+    lastScan = scan - backward;
+    lastPos = matchPos - backward;
+    lastOffset = matchPos - scan;
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::vector<OldRun> FindOldRuns(std::string_view oldData, std::string_view newData) {
+  if (oldData.size() < std::size_t(std::numeric_limits<std::int32_t>::max())) {
+    return RunFinder<std::int32_t>(oldData, newData).Find();
+  }
+  return RunFinder<std::int64_t>(oldData, newData).Find();
+}
+
+}  // namespace mw::delta

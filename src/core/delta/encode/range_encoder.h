@@ -1,0 +1,75 @@
+// Adaptive binary range encoder: a Coder for DeltaGrammar (delta_models.h)
+// that appends its bytes to a string.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/delta/common/delta_models.h"
+
+namespace mw::delta {
+
+class RangeEncoder {
+ public:
+  explicit RangeEncoder(std::string& out) : out_(out) {}
+
+  int Bit(Prob& probability, int bit) {
+    const std::uint32_t bound = (range_ >> kProbBits) * probability;
+    if (bit == 0) {
+      range_ = bound;
+      probability += ((1 << kProbBits) - probability) >> kProbShift;
+    } else {
+      low_ += bound;
+      range_ -= bound;
+      probability -= probability >> kProbShift;
+    }
+    Normalize();
+    return bit;
+  }
+
+  int MixedBit(Prob& first, Prob& second, int bit) {
+    Prob mean = Prob((first + second + 1) >> 1);
+    Bit(mean, bit);
+    Adapt(first, bit);
+    Adapt(second, bit);
+    return bit;
+  }
+
+  std::uint32_t Direct(std::uint32_t value, int bitCount) {
+    for (int i = bitCount - 1; i >= 0; --i) {
+      range_ >>= 1;
+      if ((value >> i) & 1) low_ += range_;
+      Normalize();
+    }
+    return value;
+  }
+
+  // Writes out what is still held; the encoder must not be used after.
+  void Finish() {
+    for (int i = 0; i < 5; ++i) ShiftLow();
+  }
+
+ private:
+  static void Adapt(Prob& probability, int bit) {
+    if (bit == 0) {
+      probability += ((1 << kProbBits) - probability) >> kProbShift;
+    } else {
+      probability -= probability >> kProbShift;
+    }
+  }
+  void Normalize() {
+    while (range_ < (1u << 24)) {
+      range_ <<= 8;
+      ShiftLow();
+    }
+  }
+  void ShiftLow();
+
+  std::string& out_;
+  std::uint64_t low_ = 0;
+  std::uint32_t range_ = 0xFFFFFFFFu;
+  std::uint8_t cache_ = 0;
+  std::uint64_t pendingBytes_ = 1;
+};
+
+}  // namespace mw::delta

@@ -1,0 +1,29 @@
+// Files as the diff engine's byte sources and sinks, for files of any size
+// (64-bit offsets in every build).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/delta/common/byte_stream.h"
+
+namespace mw::platform {
+
+// An existing file opened for reading. Open raises the engine's kReadFailed
+// error, naming the file, when it cannot be opened; so do failed reads.
+class FileSource : public delta::ByteSource {
+ public:
+  static std::unique_ptr<FileSource> Open(const std::string& path);
+};
+
+// A new file that appears under its name only when complete: bytes go to a
+// temporary file in the same folder, which Commit renames over the target.
+// Without a successful Commit the temporary file is removed and the target
+// is left as it was. Failures raise kWriteFailed.
+class AtomicFileSink : public delta::ByteSink {
+ public:
+  static std::unique_ptr<AtomicFileSink> Create(const std::string& path);
+  virtual void Commit() = 0;
+};
+
+}  // namespace mw::platform

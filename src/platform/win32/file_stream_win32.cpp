@@ -1,0 +1,139 @@
+#include <windows.h>
+
+#include <string>
+
+#include "core/delta/common/delta_error.h"
+#include "platform/file_stream.h"
+#include "platform/win32/handle.h"
+
+namespace mw::platform {
+namespace {
+
+using delta::DeltaFailure;
+using delta::RaiseDeltaError;
+
+std::string SystemReason(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = length ? std::string(text, length) : "error " + std::to_string(code);
+  if (text) ::LocalFree(text);
+  while (!reason.empty() &&
+         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+class Win32FileSource final : public FileSource {
+ public:
+  Win32FileSource(UniqueHandle file, std::uint64_t size, std::string path)
+      : file_(std::move(file)), size_(size), path_(std::move(path)) {}
+
+  std::uint64_t Size() const override { return size_; }
+
+  void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+      OVERLAPPED at{};
+      at.Offset = DWORD(offset);
+      at.OffsetHigh = DWORD(offset >> 32);
+      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+      DWORD got = 0;
+      if (!::ReadFile(file_.get(), bytes, chunk, &got, &at) || got == 0) {
+        const DWORD code = ::GetLastError();
+        RaiseDeltaError(
+            DeltaFailure::kReadFailed,
+            "Cannot read " + path_ + ": " +
+                (got == 0 && code == ERROR_HANDLE_EOF ? std::string("it is shorter than it was")
+                                                      : SystemReason(code)));
+      }
+      bytes += got;
+      offset += got;
+      size -= got;
+    }
+  }
+
+ private:
+  UniqueHandle file_;
+  std::uint64_t size_;
+  std::string path_;
+};
+
+class Win32AtomicSink final : public AtomicFileSink {
+ public:
+  Win32AtomicSink(UniqueHandle file, std::string temp, std::string target)
+      : file_(std::move(file)), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~Win32AtomicSink() override {
+    file_.reset();
+    if (!committed_) ::DeleteFileA(temp_.c_str());
+  }
+
+  void Write(const void* data, std::size_t size) override {
+    auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+      DWORD written = 0;
+      if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0) Fail();
+      bytes += written;
+      size -= written;
+    }
+  }
+
+  void Commit() override {
+    if (!::FlushFileBuffers(file_.get())) Fail();
+    file_.reset();
+    if (!::MoveFileExA(temp_.c_str(), target_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      Fail();
+    }
+    committed_ = true;
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    RaiseDeltaError(DeltaFailure::kWriteFailed,
+                    "Cannot write " + target_ + ": " + SystemReason(::GetLastError()));
+  }
+
+  UniqueHandle file_;
+  std::string temp_;
+  std::string target_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
+  UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr));
+  if (!file) {
+    RaiseDeltaError(DeltaFailure::kReadFailed,
+                    "Cannot open " + path + ": " + SystemReason(::GetLastError()));
+  }
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.get(), &size)) {
+    RaiseDeltaError(DeltaFailure::kReadFailed,
+                    "Cannot open " + path + ": " + SystemReason(::GetLastError()));
+  }
+  return std::make_unique<Win32FileSource>(std::move(file), std::uint64_t(size.QuadPart), path);
+}
+
+std::unique_ptr<AtomicFileSink> AtomicFileSink::Create(const std::string& path) {
+  // The process id and a counter make the name unique; CREATE_NEW makes sure of it.
+  static LONG counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = path + ".~" + std::to_string(::GetCurrentProcessId()) + "~" +
+                             std::to_string(::InterlockedIncrement(&counter));
+    UniqueHandle file(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return std::make_unique<Win32AtomicSink>(std::move(file), temp, path);
+    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  RaiseDeltaError(DeltaFailure::kWriteFailed,
+                  "Cannot create a file next to " + path + ": " + SystemReason(::GetLastError()));
+}
+
+}  // namespace mw::platform

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/delta/common/byte_stream.h"
+#include "core/delta/decode/delta_apply.h"
+#include "core/delta/encode/delta_encode.h"
+
+namespace mw::delta {
+namespace {
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Something shaped like code: repeated instruction-like patterns with
+// addresses that differ between versions.
+std::string CodeLike(std::size_t size, unsigned seed, std::uint32_t addressBase) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < size) {
+    const std::uint32_t address = addressBase + (random() % 4096) * 16;
+    bytes += "\x48\x8b\x05";
+    bytes.append(reinterpret_cast<const char*>(&address), 4);
+    bytes += static_cast<char>(random() % 8);
+    if (random() % 5 == 0) bytes += "\xe8\x00\x10\x00\x00\xc3";
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string Apply(const std::string& oldData, const std::string& patch) {
+  MemorySource oldSource(oldData), patchSource(patch);
+  StringSink out;
+  ApplyDelta(oldSource, patchSource, out);
+  return out.Bytes();
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::string oldData;
+  std::string newData;
+  std::size_t maxPatchSize;  // 0: no bound checked
+};
+
+std::vector<RoundTripCase> RoundTripCases() {
+  const std::string base = RandomBytes(100000, 1);
+  const std::string code = CodeLike(300000, 2, 0x401000);
+  std::string oneByte = base;
+  oneByte[54321] ^= 0x40;
+  const std::string insert = "inserted text of some length";
+  std::string relocated = CodeLike(300000, 2, 0x402000);
+  return {
+      {"empty to empty", "", "", 60},
+      {"empty old", "", base, 102000},
+      {"empty new", base, "", 60},
+      {"identical", base, base, 80},
+      {"one byte changed", base, oneByte, 100},
+      {"insert at start", base, insert + base, 150},
+      {"insert in middle", base, base.substr(0, 50000) + insert + base.substr(50000), 150},
+      {"insert at end", base, base + insert, 150},
+      {"delete at start", base, base.substr(1000), 100},
+      {"delete in middle", base, base.substr(0, 40000) + base.substr(41000), 100},
+      {"delete at end", base, base.substr(0, 99000), 100},
+      {"unrelated random", base, RandomBytes(50000, 9), 51000},
+      {"long runs", std::string(500000, '\0') + std::string(500000, 'x'),
+       std::string(300000, '\0') + "y" + std::string(700000, 'x'), 200},
+      {"text repeats itself", "", std::string(1000, 'a') + "hello world, hello world, hello", 200},
+      {"code with moved addresses", code, relocated, 40000},
+      {"single byte files", "a", "b", 60},
+  };
+}
+
+TEST(DeltaRoundTripTest, ApplyRebuildsTheNewFileAndPatchesStaySmall) {
+  for (const RoundTripCase& c : RoundTripCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string patch = CreateDelta(c.oldData, c.newData);
+    EXPECT_EQ(Apply(c.oldData, patch), c.newData);
+    if (c.maxPatchSize != 0) {
+      EXPECT_LE(patch.size(), c.maxPatchSize);
+    }
+  }
+}
+
+TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
+  // New copies and flushing across the ring's wrap: 10 MB of repeating
+  // blocks with small changes, against an old file holding part of it.
+  std::string newData;
+  const std::string block = RandomBytes(3 << 19, 4);
+  for (int i = 0; i < 7; ++i) newData += block.substr(i * 1000, (3 << 19) - 5000) + char(i);
+  const std::string oldData = newData.substr(5 << 20, 2 << 20);
+  const std::string patch = CreateDelta(oldData, newData);
+  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_LT(patch.size(), 1700000u);
+}
+
+}  // namespace
+}  // namespace mw::delta
