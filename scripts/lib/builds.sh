@@ -3,6 +3,11 @@
 
 MW_ROOT=${MW_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 
+# ccache (when CMake finds it) shares compilations between clones in other
+# folders: paths below the root count as relative, and the build folder is
+# not part of the key.
+export CCACHE_BASEDIR=$MW_ROOT CCACHE_NOHASHDIR=1
+
 # mw_build NAME: configure (once) and build one of native, asan, x86_64, i686,
 # fuzz (clang with libFuzzer) and bench (optimised, with the benchmarks).
 mw_build() {
