@@ -28,6 +28,16 @@ inline constexpr int kProbBits = 11;
 inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
 inline constexpr int kProbShift = 4;
 
+// Moves a probability of a 0 bit towards the bit just coded. Encoder and
+// decoder must adapt identically, so both call this one function.
+inline void AdaptProbability(Prob& probability, int bit) {
+  if (bit == 0) {
+    probability += ((1 << kProbBits) - probability) >> kProbShift;
+  } else {
+    probability -= probability >> kProbShift;
+  }
+}
+
 // How far back a new copy may reach; the decoder keeps this much of the output.
 inline constexpr std::uint32_t kNewWindow = 8u << 20;
 inline constexpr std::uint32_t kMinNewCopy = 3;

@@ -34,8 +34,8 @@ class RangeDecoder {
   int MixedBit(Prob& first, Prob& second, int /*ignored*/) {
     Prob mean = Prob((first + second + 1) >> 1);
     const int bit = Bit(mean, 0);
-    Adapt(first, bit);
-    Adapt(second, bit);
+    AdaptProbability(first, bit);
+    AdaptProbability(second, bit);
     return bit;
   }
 
@@ -52,13 +52,6 @@ class RangeDecoder {
   }
 
  private:
-  static void Adapt(Prob& probability, int bit) {
-    if (bit == 0) {
-      probability += ((1 << kProbBits) - probability) >> kProbShift;
-    } else {
-      probability -= probability >> kProbShift;
-    }
-  }
   void Normalize() {
     while (range_ < (1u << 24)) {
       range_ <<= 8;

@@ -30,8 +30,8 @@ class RangeEncoder {
   int MixedBit(Prob& first, Prob& second, int bit) {
     Prob mean = Prob((first + second + 1) >> 1);
     Bit(mean, bit);
-    Adapt(first, bit);
-    Adapt(second, bit);
+    AdaptProbability(first, bit);
+    AdaptProbability(second, bit);
     return bit;
   }
 
@@ -50,13 +50,6 @@ class RangeEncoder {
   }
 
  private:
-  static void Adapt(Prob& probability, int bit) {
-    if (bit == 0) {
-      probability += ((1 << kProbBits) - probability) >> kProbShift;
-    } else {
-      probability -= probability >> kProbShift;
-    }
-  }
   void Normalize() {
     while (range_ < (1u << 24)) {
       range_ <<= 8;
