@@ -62,6 +62,15 @@ else
   if mw_wine_start; then
     pushd build/x86_64/tests >/dev/null
     run_runner "wine64 x86_64" "$WINE" ./mw_unit_tests.exe
+    # A screenshot of the controls' gallery, kept for people to look at.
+    mkdir -p "$MW_ROOT/build/artefacts"
+    rm -f "$MW_ROOT/build/artefacts/ctls-gallery.png"
+    if timeout 60 "$WINE" ./ctls_gallery.exe --png 'Z:'"${MW_ROOT//\//\\}"'\build\artefacts\ctls-gallery.png' \
+        >/dev/null 2>&1 && [[ -s $MW_ROOT/build/artefacts/ctls-gallery.png ]]; then
+      summaries+=("gallery screenshot: build/artefacts/ctls-gallery.png")
+    else
+      failures+=("gallery screenshot")
+    fi
     popd >/dev/null
     mw_wine_stop
   else

@@ -1,0 +1,89 @@
+#include "programs/controls/gdi.h"
+
+#include <cmath>
+
+namespace mw::controls {
+
+bool MemoryDc::EnsureSize(HDC reference, int width, int height) {
+  if (dc_ && width <= width_ && height <= height_) return true;
+  Release();
+  dc_ = ::CreateCompatibleDC(reference);
+  if (!dc_) return false;
+  bitmap_ = ::CreateCompatibleBitmap(reference, width, height);
+  if (!bitmap_) {
+    Release();
+    return false;
+  }
+  previous_ = ::SelectObject(dc_, bitmap_);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void MemoryDc::Release() {
+  if (dc_ && previous_) ::SelectObject(dc_, previous_);
+  if (bitmap_) ::DeleteObject(bitmap_);
+  if (dc_) ::DeleteDC(dc_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  previous_ = nullptr;
+  width_ = height_ = 0;
+}
+
+COLORREF ToColorRef(std::uint32_t colour) {
+  if (colour & 0x80000000u) return ::GetSysColor(static_cast<int>(colour & 0xFFu));
+  return static_cast<COLORREF>(colour & 0x00FFFFFFu);
+}
+
+namespace {
+
+int ScreenLogPixels(int index) {
+  HDC screen = ::GetDC(nullptr);
+  const int value = screen ? ::GetDeviceCaps(screen, index) : 96;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return value > 0 ? value : 96;
+}
+
+}  // namespace
+
+HFONT CreateFontFor(const FontSpec& font) {
+  const int height =
+      -static_cast<int>(std::lround(font.points * ScreenLogPixels(LOGPIXELSY) / 72.0));
+  return ::CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+                       font.underline, font.strikethrough, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       font.name.c_str());
+}
+
+int TwipsPerPixelX() {
+  static const int value = 1440 / ScreenLogPixels(LOGPIXELSX);
+  return value;
+}
+
+int TwipsPerPixelY() {
+  static const int value = 1440 / ScreenLogPixels(LOGPIXELSY);
+  return value;
+}
+
+long TwipsToPixelsX(long twips) {
+  return std::lround(static_cast<double>(twips) / TwipsPerPixelX());
+}
+long TwipsToPixelsY(long twips) {
+  return std::lround(static_cast<double>(twips) / TwipsPerPixelY());
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+  const COLORREF previous = ::SetBkColor(dc, colour);
+  ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  ::SetBkColor(dc, previous);
+}
+
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
+  GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, colour));
+  Selection selected(dc, pen.get());
+  ::MoveToEx(dc, x1, y1, nullptr);
+  ::LineTo(dc, x2, y2);
+  ::SetPixel(dc, x2, y2, colour);
+}
+
+}  // namespace mw::controls
