@@ -232,8 +232,10 @@ TEST(ControlsLibrary, RegistersAndUnregistersItsClasses) {
   HMODULE library = ::LoadLibraryA(LibraryBesideProgram().c_str());
   ASSERT_NE(library, nullptr);
   using Entry = HRESULT(__stdcall*)();
-  auto reg = reinterpret_cast<Entry>(::GetProcAddress(library, "DllRegisterServer"));
-  auto unreg = reinterpret_cast<Entry>(::GetProcAddress(library, "DllUnregisterServer"));
+  auto reg = reinterpret_cast<Entry>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library, "DllRegisterServer")));
+  auto unreg = reinterpret_cast<Entry>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library, "DllUnregisterServer")));
   ASSERT_TRUE(reg && unreg);
 
   ASSERT_EQ(reg(), S_OK);
