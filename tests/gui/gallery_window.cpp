@@ -33,7 +33,7 @@ Gallery::Gallery() {
     return;
   }
   create_ = reinterpret_cast<controls::QvCreateControlProc>(
-      ::GetProcAddress(library_, "QvCreateControl"));
+      reinterpret_cast<void (*)()>(::GetProcAddress(library_, "QvCreateControl")));
   if (!create_) {
     failure_ = "QvCreateControl is not exported";
     return;
