@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <shlobj.h>
 
 #include "platform/file_system.h"
