@@ -59,11 +59,11 @@ struct ItemResult {
 
 struct ApplyResult {
   PatcherExitCode status = PatcherExitCode::kSuccess;
-  std::string message;               // one line on the whole run
-  std::vector<ItemResult> items;     // one per record, in order
-  std::string backupFolder;          // "" when no backup copies were kept
-  std::string logFile;               // "" when no log was written
-  bool rolledBack = false;           // every touched file was restored
+  std::string message;            // one line on the whole run
+  std::vector<ItemResult> items;  // one per record, in order
+  std::string backupFolder;       // "" when no backup copies were kept
+  std::string logFile;            // "" when no log was written
+  bool rolledBack = false;        // every touched file was restored
 };
 
 // What the runtime does for the applier: questions to the user, files in
