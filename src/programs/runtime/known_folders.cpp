@@ -19,7 +19,7 @@ void AddShellFolder(FolderMap& folders, const char* token, int csidl) {
   }
 }
 
-void AddFromCall(FolderMap& folders, const char* token, UINT (*call)(LPSTR, UINT)) {
+void AddFromCall(FolderMap& folders, const char* token, UINT(WINAPI* call)(LPSTR, UINT)) {
   char path[MAX_PATH] = {};
   const UINT length = call(path, MAX_PATH);
   if (length > 0 && length < MAX_PATH) folders[token] = WithoutTrailingBackslash(path);

@@ -41,25 +41,25 @@ struct WindowSearch {
   HWND found;
 };
 
+BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (process == search->processId && IsWindowVisible(window) &&
+      std::string(className) == "#32770" && GetWindow(window, GW_OWNER) == search->owner) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible top-level dialog of the process with the given owner (nullptr:
 // the wizard itself; the wizard: its message boxes).
 HWND FindDialog(DWORD processId, HWND owner) {
   WindowSearch search{processId, owner, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* search = reinterpret_cast<WindowSearch*>(parameter);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        char className[16] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (process == search->processId && IsWindowVisible(window) &&
-            std::string(className) == "#32770" && GetWindow(window, GW_OWNER) == search->owner) {
-          search->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -92,7 +92,12 @@ void Photograph(HWND window, const std::string& name) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = SelectObject(memory, bitmap);
@@ -120,7 +125,8 @@ class UpdateWizardGuiTest : public UpdateWizardTest {
   int WalkThrough(const std::string& patcher, const std::string& prefix,
                   const std::string& target) {
     WriteTree(target, oldTree_);
-    STARTUPINFOA startup{sizeof startup};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string commandLine = "\"" + patcher + "\" /D=\"" + target + "\"";
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
