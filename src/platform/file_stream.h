@@ -26,4 +26,15 @@ class AtomicFileSink : public delta::ByteSink {
   virtual void Commit() = 0;
 };
 
+// An existing file opened for writing in place: Write appends at its end,
+// WriteAt overwrites bytes at an offset. Failures raise kWriteFailed, naming
+// the file; Open raises it when the file cannot be opened.
+class UpdatableFile : public delta::ByteSink {
+ public:
+  static std::unique_ptr<UpdatableFile> Open(const std::string& path);
+  virtual void WriteAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
+  // Closes the file; raises kWriteFailed when the system reports a failure.
+  virtual void Close() = 0;
+};
+
 }  // namespace mw::platform

@@ -65,6 +65,39 @@ bool AppendToFile(const std::string& path, const std::string& data);
 // Deletes a file; false when it could not be deleted (a missing file is false too).
 bool RemoveFile(const std::string& path);
 
+// The outcome of an operation on a file that another program may hold open.
+enum class FileOpStatus {
+  kOk,
+  kInUse,   // Windows refused it with a sharing violation: the file is open elsewhere
+  kFailed,  // any other failure
+};
+
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
+
+// Removes a folder that is empty; false otherwise.
+bool RemoveEmptyFolder(const std::string& path);
+
+// Copies a file over target (replacing an existing one): the copy is written
+// beside target and renamed over it, so target is never half-written.
+bool CopyFileReplacing(const std::string& source, const std::string& target);
+
+// Renames source over target, replacing it; both in the same folder (or at
+// least on the same volume).
+FileOpStatus ReplaceFileByRename(const std::string& source, const std::string& target);
+
+// Deletes a file. A missing file is kFailed.
+FileOpStatus DeleteFileReporting(const std::string& path);
+
+// Sets or clears the read-only attribute (on POSIX: the owner's write bit).
+bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Asks the system to rename source over target at its next start (target ""
+// deletes source then). Windows only (MoveFileExA with
+// MOVEFILE_DELAY_UNTIL_REBOOT, which needs administrator rights); false on
+// POSIX, which has no such service.
+bool ScheduleReplaceAtRestart(const std::string& source, const std::string& target);
+
 // The long form of a path from the system; the path itself when the system
 // cannot give one (for example when it does not exist). On POSIX, where names
 // are case-sensitive, a name that does not exist as written is matched

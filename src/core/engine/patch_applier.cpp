@@ -1,0 +1,467 @@
+#include "core/engine/patch_applier.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/common/error.h"
+#include "core/delta/common/delta_format.h"
+#include "core/delta/decode/delta_apply.h"
+#include "core/engine/apply_journal.h"
+#include "core/model/patch_item.h"
+#include "platform/clock.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+
+namespace mw {
+
+namespace {
+
+using platform::FileOpStatus;
+
+// What the checks before any change found for one item.
+struct PlannedItem {
+  std::optional<std::string> target;
+  delta::DeltaHeader header;  // of kDataAdd and kDataUpdate items
+  bool exists = false;
+  bool readOnly = false;
+  bool toApply = false;
+};
+
+// How an item's step that may meet a file in use ended.
+enum class StepEnd { kDone, kSkipped, kCancelled, kPending };
+
+std::string ParentOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::string ErrorText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApplyFailure& error) {
+    return error.what();
+  } catch (const CError& error) {
+    return error.Description();
+  } catch (...) {
+    return DescribeException(std::current_exception()).description;
+  }
+}
+
+bool Matches(const delta::SourceIdentity& file, std::uint64_t size, const delta::FileHash& hash) {
+  return file.size == size && file.hash == hash;
+}
+
+// Size first, so that a wrong large file is not read to be hashed.
+std::optional<delta::SourceIdentity> IdentityIfSizeIn(const std::string& path,
+                                                      std::initializer_list<std::uint64_t> sizes) {
+  const auto size = platform::FileSize(path);
+  if (!size || std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) return std::nullopt;
+  auto file = platform::FileSource::Open(path);
+  return delta::IdentifySource(*file);
+}
+
+class Applier {
+ public:
+  Applier(delta::ByteSource& patcher, const PatcherData& data, const ApplyOptions& options,
+          IApplyHost& host)
+      : patcher_(patcher),
+        data_(data),
+        host_(host),
+        transaction_(data.header.PartialUpdateAllowed == 0),
+        log_(options.writeLog, options.logFile.empty() ? DefaultFile("Mendwell Update Log", ".txt")
+                                                       : options.logFile),
+        journal_(log_, CopyFolder(options), options.createBackups),
+        options_(options) {}
+
+  ApplyResult Run();
+
+ private:
+  static std::string DefaultFile(const std::string& stem, const std::string& extension) {
+    std::string folder = platform::FromNativePath(platform::TempFolder());
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return UnusedSibling(folder + "\\" + stem, "") + extension;
+  }
+  std::string CopyFolder(const ApplyOptions& options) const {
+    if (options.createBackups && !options.backupFolder.empty()) {
+      return platform::FromNativePath(options.backupFolder);
+    }
+    return DefaultFile(options.createBackups ? "Mendwell Backup" : "Mendwell Undo", "");
+  }
+
+  void Plan(std::size_t index);
+  void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
+  StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
+  StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
+  StepEnd RetryWhileInUse(const std::string& target, const std::function<FileOpStatus()>& step);
+  void RegisterOrFail(const std::string& path, bool registering);
+  void SchedulePending();
+  void RefuseAll(const std::string& why);
+  void Rollback(const std::string& why);
+  void Set(std::size_t index, ItemOutcome outcome, std::string message) {
+    result_.items[index].outcome = outcome;
+    result_.items[index].message = std::move(message);
+    log_.Line(result_.items[index].destination + ": " + ItemOutcomeName(outcome) + ". " +
+              result_.items[index].message);
+  }
+
+  delta::ByteSource& patcher_;
+  const PatcherData& data_;
+  IApplyHost& host_;
+  bool transaction_;
+  ApplyLog log_;
+  ApplyJournal journal_;
+  const ApplyOptions& options_;
+  std::vector<PlannedItem> planned_;
+  ApplyResult result_;
+};
+
+void Applier::Plan(std::size_t index) {
+  const PatcherItemRecord& item = data_.items[index];
+  PlannedItem& plan = planned_[index];
+  ItemResult& outcome = result_.items[index];
+  std::string refusal;
+  plan.target = ResolveDestination(item, options_.folders, refusal);
+  outcome.destination = plan.target ? *plan.target : item.Path + "\\" + item.Name;
+  if (!plan.target) return Set(index, ItemOutcome::kRefused, refusal);
+  const std::string& target = *plan.target;
+  const auto attributes = platform::FileAttributes(target);
+  if (attributes && (*attributes & platform::kAttrDirectory)) {
+    return Set(index, ItemOutcome::kRefused, "A folder stands where the file " + target + " goes.");
+  }
+  plan.exists = attributes.has_value();
+  plan.readOnly = attributes && (*attributes & platform::kAttrReadOnly);
+
+  if (item.dataKind == kDataNone) {
+    return Set(index, ItemOutcome::kNotApplicable, "The update holds no data for this file.");
+  }
+  if (item.dataKind == kDataRemove) {
+    if (!plan.exists)
+      return Set(index, ItemOutcome::kAlreadyCurrent, "The file is already absent.");
+    plan.toApply = true;
+    return;
+  }
+  try {
+    SliceSource patch(patcher_, item.dataOffset, item.dataSize);
+    std::uint64_t payload = 0;
+    plan.header = delta::DecodeDeltaHeader(patch, payload);
+  } catch (...) {
+    return Set(
+        index, ItemOutcome::kRefused,
+        "The update's data for this file is damaged: " + ErrorText(std::current_exception()));
+  }
+  const delta::DeltaHeader& header = plan.header;
+  if (plan.exists) {
+    const auto identity = IdentityIfSizeIn(target, {header.newSize, header.oldSize});
+    if (identity && Matches(*identity, header.newSize, header.newHash)) {
+      return Set(index, ItemOutcome::kAlreadyCurrent, "The file is already at its new version.");
+    }
+    if (item.dataKind == kDataUpdate &&
+        !(identity && Matches(*identity, header.oldSize, header.oldHash))) {
+      return Set(index, ItemOutcome::kRefused,
+                 "The file is not the version this update was made for.");
+    }
+  } else if (item.dataKind == kDataUpdate) {
+    return Set(index, ItemOutcome::kRefused, "The file to update is missing.");
+  }
+  plan.toApply = true;
+}
+
+StepEnd Applier::RetryWhileInUse(const std::string& target,
+                                 const std::function<FileOpStatus()>& step) {
+  for (;;) {
+    const FileOpStatus status = step();
+    if (status == FileOpStatus::kOk) return StepEnd::kDone;
+    if (status == FileOpStatus::kFailed)
+      throw ApplyFailure("The file " + target + " cannot be changed.");
+    log_.Line(target + " is in use.");
+    switch (host_.FileInUse(target)) {
+      case IApplyHost::InUseAnswer::kRetry:
+        continue;
+      case IApplyHost::InUseAnswer::kSkip:
+        return StepEnd::kSkipped;
+      case IApplyHost::InUseAnswer::kCancel:
+        return StepEnd::kCancelled;
+      case IApplyHost::InUseAnswer::kReplaceAtRestart:
+        return StepEnd::kPending;
+    }
+  }
+}
+
+void Applier::RegisterOrFail(const std::string& path, bool registering) {
+  std::string failure;
+  if (!host_.RegisterServer(path, registering, failure)) {
+    throw ApplyFailure(std::string(registering ? "Registering " : "Unregistering ") + path +
+                       " failed: " + failure);
+  }
+  log_.Line(std::string(registering ? "Registered " : "Unregistered ") + path);
+}
+
+StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
+  const PatcherItemRecord& item = data_.items[index];
+  const PlannedItem& plan = planned_[index];
+  const std::string& target = *plan.target;
+  if (item.dataKind == kDataAdd && plan.exists && item.Force == 0 && !host_.AskOverwrite(target)) {
+    return StepEnd::kSkipped;
+  }
+  change.target = target;
+  change.wasReadOnly = plan.readOnly;
+  change.kind = plan.exists ? AppliedChange::Kind::kReplaced : AppliedChange::Kind::kCreated;
+  change.createdFolders = MakeFolders(ParentOf(target));
+
+  // The new file is made and checked beside the target before the target changes.
+  const std::string fresh = UnusedSibling(target, ".mwnew");
+  try {
+    {
+      SliceSource patch(patcher_, item.dataOffset, item.dataSize);
+      delta::MemorySource empty("");
+      std::unique_ptr<platform::FileSource> old;
+      if (item.dataKind == kDataUpdate) old = platform::FileSource::Open(target);
+      auto sink = platform::AtomicFileSink::Create(fresh);
+      delta::ApplyDelta(old ? static_cast<delta::ByteSource&>(*old) : empty, patch, *sink);
+      sink->Commit();
+    }
+    auto written = platform::FileSource::Open(fresh);
+    if (!Matches(delta::IdentifySource(*written), plan.header.newSize, plan.header.newHash)) {
+      throw ApplyFailure("The new version of " + target + " was not written correctly.");
+    }
+    written.reset();
+    if (plan.exists) change.copy = journal_.SaveCopy(target, item);
+  } catch (...) {
+    platform::RemoveFile(fresh);
+    throw;
+  }
+
+  // From here on a step that does not complete puts the former file's state back.
+  auto restoreFormer = [&] {
+    platform::RemoveFile(fresh);
+    if (plan.readOnly) platform::SetReadOnly(target, true);
+    if (change.unregisteredOld) {
+      std::string ignored;
+      host_.RegisterServer(target, true, ignored);
+    }
+  };
+  StepEnd end = StepEnd::kDone;
+  try {
+    if (plan.exists && item.RegisterServer == kReregister) {
+      RegisterOrFail(target, false);
+      change.unregisteredOld = true;
+    }
+    if (plan.readOnly) platform::SetReadOnly(target, false);
+    end = RetryWhileInUse(target, [&] { return platform::ReplaceFileByRename(fresh, target); });
+  } catch (...) {
+    restoreFormer();
+    throw;
+  }
+  if (end == StepEnd::kSkipped || end == StepEnd::kCancelled) {
+    restoreFormer();
+    return end;
+  }
+  if (end == StepEnd::kPending) {
+    change.kind = AppliedChange::Kind::kPendingReplace;
+    change.pendingFile = fresh;
+    journal_.Record(change);
+    return end;
+  }
+  if (plan.readOnly) platform::SetReadOnly(target, true);
+  journal_.Record(change);
+  if (item.RegisterServer == kRegisterAfterCopy || item.RegisterServer == kReregister) {
+    RegisterOrFail(target, true);
+    journal_.Changes().back().registeredNew = true;
+  }
+  return StepEnd::kDone;
+}
+
+StepEnd Applier::ApplyRemove(std::size_t index, AppliedChange& change) {
+  const PatcherItemRecord& item = data_.items[index];
+  const PlannedItem& plan = planned_[index];
+  const std::string& target = *plan.target;
+  if (plan.readOnly && !data_.header.ForceReadOnlyFilesDeletion &&
+      !host_.AskDeleteReadOnly(target)) {
+    return StepEnd::kSkipped;
+  }
+  change.kind = AppliedChange::Kind::kRemoved;
+  change.target = target;
+  change.wasReadOnly = plan.readOnly;
+  change.copy = journal_.SaveCopy(target, item);
+  auto restoreFormer = [&] {
+    if (plan.readOnly) platform::SetReadOnly(target, true);
+    if (change.unregisteredOld) {
+      std::string ignored;
+      host_.RegisterServer(target, true, ignored);
+    }
+  };
+  StepEnd end = StepEnd::kDone;
+  try {
+    if (item.RegisterServer == kUnregisterBeforeRemove) {
+      RegisterOrFail(target, false);
+      change.unregisteredOld = true;
+    }
+    if (plan.readOnly) platform::SetReadOnly(target, false);
+    end = RetryWhileInUse(target, [&] { return platform::DeleteFileReporting(target); });
+  } catch (...) {
+    restoreFormer();
+    throw;
+  }
+  if (end == StepEnd::kSkipped || end == StepEnd::kCancelled) {
+    restoreFormer();
+    return end;
+  }
+  if (end == StepEnd::kPending) change.kind = AppliedChange::Kind::kPendingRemove;
+  journal_.Record(change);
+  return end;
+}
+
+void Applier::ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end) {
+  end = data_.items[index].dataKind == kDataRemove ? ApplyRemove(index, change)
+                                                   : ApplyNewFile(index, change);
+}
+
+void Applier::RefuseAll(const std::string& why) {
+  for (std::size_t i = 0; i < result_.items.size(); ++i) {
+    if (planned_[i].toApply) Set(i, ItemOutcome::kSkipped, "Not applied: " + why);
+  }
+  result_.status = PatcherExitCode::kRefused;
+  result_.message = why;
+}
+
+void Applier::Rollback(const std::string& why) {
+  std::string problems;
+  result_.rolledBack = journal_.Rollback(host_, problems);
+  result_.status = PatcherExitCode::kRolledBack;
+  result_.message = why + (result_.rolledBack ? " Every file changed so far was restored."
+                                              : " Not every file could be restored: " + problems);
+  log_.Line(result_.message);
+}
+
+// Replacements and removals of files in use are handed to the system only
+// when the run keeps its changes: a rollback could not take them back.
+void Applier::SchedulePending() {
+  for (auto& change : journal_.Changes()) {
+    const bool replace = change.kind == AppliedChange::Kind::kPendingReplace;
+    if (!replace && change.kind != AppliedChange::Kind::kPendingRemove) continue;
+    const bool scheduled =
+        replace ? platform::ScheduleReplaceAtRestart(change.pendingFile, change.target)
+                : platform::ScheduleReplaceAtRestart(change.target, "");
+    for (std::size_t i = 0; i < result_.items.size(); ++i) {
+      if (planned_[i].target != change.target ||
+          result_.items[i].outcome != ItemOutcome::kPendingRestart) {
+        continue;
+      }
+      if (scheduled) {
+        Set(i, ItemOutcome::kPendingRestart,
+            replace ? "The file is in use: it is replaced when Windows next starts."
+                    : "The file is in use: it is removed when Windows next starts.");
+      } else {
+        if (replace) platform::RemoveFile(change.pendingFile);
+        Set(i, ItemOutcome::kFailed,
+            "The file is in use and cannot be scheduled for the next start.");
+      }
+    }
+  }
+}
+
+ApplyResult Applier::Run() {
+  const std::size_t count = data_.items.size();
+  result_.items.resize(count);
+  planned_.resize(count);
+  const auto now = platform::LogTimestamp();
+  log_.Line(now.date + " " + now.time + ": update of " + data_.header.ApplicationName + " from " +
+            data_.header.OldVersionName + " to " + data_.header.NewVersionName +
+            (transaction_ ? " (all or nothing)" : " (partial update allowed)"));
+  for (std::size_t i = 0; i < count; ++i) Plan(i);
+
+  bool anyRefused = false;
+  for (const auto& item : result_.items) anyRefused |= item.outcome == ItemOutcome::kRefused;
+  if (transaction_ && anyRefused) {
+    RefuseAll("The update was refused before anything was changed.");
+  } else {
+    bool stopped = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      host_.Progress(i, count, data_.items[i]);
+      if (!planned_[i].toApply) continue;
+      if (stopped) {
+        Set(i, ItemOutcome::kSkipped, "Not applied: the update was cancelled.");
+        continue;
+      }
+      AppliedChange change;
+      StepEnd end = StepEnd::kDone;
+      const std::size_t changesBefore = journal_.Changes().size();
+      try {
+        ApplyItem(i, change, end);
+      } catch (...) {
+        // A step that failed before the target changed leaves only the
+        // folders made for it; a change that happened is in the journal.
+        if (journal_.Changes().size() == changesBefore) {
+          for (auto f = change.createdFolders.rbegin(); f != change.createdFolders.rend(); ++f) {
+            platform::RemoveEmptyFolder(*f);
+          }
+        }
+        Set(i, ItemOutcome::kFailed, ErrorText(std::current_exception()));
+        if (transaction_) {
+          Rollback("Updating " + result_.items[i].destination + " failed.");
+          break;
+        }
+        continue;
+      }
+      switch (end) {
+        case StepEnd::kDone:
+          Set(i, ItemOutcome::kDone,
+              data_.items[i].dataKind == kDataRemove ? "Removed." : "Written.");
+          break;
+        case StepEnd::kPending:
+          Set(i, ItemOutcome::kPendingRestart, "The file is in use.");
+          break;
+        case StepEnd::kSkipped:
+          Set(i, ItemOutcome::kSkipped, "Left as it was, as chosen.");
+          break;
+        case StepEnd::kCancelled:
+          Set(i, ItemOutcome::kSkipped, "Left as it was: the update was cancelled.");
+          stopped = true;
+          break;
+      }
+      if (stopped && transaction_) {
+        Rollback("The update was cancelled.");
+        break;
+      }
+    }
+    if (result_.status == PatcherExitCode::kSuccess) SchedulePending();
+  }
+  journal_.Finish(result_.status == PatcherExitCode::kRolledBack && !result_.rolledBack);
+  if (options_.createBackups) result_.backupFolder = journal_.FolderUsed();
+  if (log_.On()) result_.logFile = log_.Path();
+
+  if (result_.status == PatcherExitCode::kSuccess) {
+    bool incomplete = false;
+    bool pending = false;
+    for (const auto& item : result_.items) {
+      incomplete |= item.outcome == ItemOutcome::kFailed || item.outcome == ItemOutcome::kSkipped ||
+                    item.outcome == ItemOutcome::kRefused;
+      pending |= item.outcome == ItemOutcome::kPendingRestart;
+    }
+    result_.status = incomplete ? PatcherExitCode::kPartiallyApplied
+                     : pending  ? PatcherExitCode::kRestartNeeded
+                                : PatcherExitCode::kSuccess;
+    result_.message = incomplete ? "The update was applied in part."
+                      : pending  ? "The update is complete when Windows next starts."
+                                 : "The update was applied.";
+  }
+  if (!result_.backupFolder.empty()) log_.Line("Backup copies are in " + result_.backupFolder);
+  log_.Line(result_.message);
+  return result_;
+}
+
+}  // namespace
+
+ApplyResult ApplyPatcher(delta::ByteSource& patcher, const PatcherData& data,
+                         const ApplyOptions& options, IApplyHost& host) {
+  try {
+    Applier applier(patcher, data, options, host);
+    return applier.Run();
+  } catch (...) {
+    // Only a failure outside every item's own handling gets here (memory).
+    ApplyResult result;
+    result.status = PatcherExitCode::kRolledBack;
+    result.message =
+        "The update stopped: " + DescribeException(std::current_exception()).description;
+    return result;
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,107 @@
+// The data a patcher carries after its runtime's own bytes, as the builder
+// writes it (patcher_writer.h) and the runtime reads it (patcher_reader.h).
+//
+// Layout, integers 32-bit little-endian, texts as a length then that many
+// ANSI bytes with no terminator, markers six ASCII bytes without a length:
+//   runtime bytes (S of them)
+//   checksum      CRC-32 of every byte from the header marker to the end
+//   header        "%PSH1%", application name, old and new version names,
+//                 PartialUpdateAllowed, HasAppPath, DefaultAppPath, item
+//                 count, description text, RtfReadme, backups, log,
+//                 read-only deletion, "%PSH2%"
+//   per item      "%PIH1%", Name, Path, RegisterServer, Force, data kind,
+//                 data size, "%PIH2%", then the data bytes
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/delta/common/byte_stream.h"
+
+namespace mw {
+
+inline constexpr std::string_view kHeaderStartMarker = "%PSH1%";
+inline constexpr std::string_view kHeaderEndMarker = "%PSH2%";
+inline constexpr std::string_view kItemStartMarker = "%PIH1%";
+inline constexpr std::string_view kItemEndMarker = "%PIH2%";
+inline constexpr std::size_t kMarkerSize = 6;
+inline constexpr std::size_t kChecksumFieldSize = 4;
+
+// What follows an item record.
+enum PatcherDataKind : std::int32_t {
+  kDataNone = 0,    // add or update whose compiler run left no output file
+  kDataAdd = 1,     // compiler output for (empty file, new file)
+  kDataRemove = 2,  // nothing
+  kDataUpdate = 3,  // compiler output for (old file, new file)
+};
+
+// The patch set header as stored. Integers keep the stored values; the three
+// check boxes are stored as 1 or 0.
+struct PatcherHeader {
+  std::string ApplicationName;
+  std::string OldVersionName;
+  std::string NewVersionName;
+  std::int32_t PartialUpdateAllowed = 0;
+  std::int32_t HasAppPath = 0;
+  std::string DefaultAppPath;
+  std::int32_t itemCount = 0;
+  std::string description;
+  std::int32_t RtfReadme = 0;
+  bool CreateBackupsCheckboxSet = false;
+  bool CreateLogCheckboxSet = false;
+  bool ForceReadOnlyFilesDeletion = false;
+};
+
+// One item record; its data stays in the patcher file, dataSize bytes at
+// dataOffset (an offset from the start of the patcher file).
+struct PatcherItemRecord {
+  std::string Name;
+  std::string Path;
+  std::int32_t RegisterServer = 0;
+  std::int32_t Force = 0;
+  std::int32_t dataKind = kDataNone;
+  std::uint64_t dataOffset = 0;
+  std::uint32_t dataSize = 0;
+};
+
+// Everything a patcher's appended part says, as read and checked.
+struct PatcherData {
+  std::uint64_t runtimeSize = 0;  // S: where the checksum field starts
+  std::int32_t checksum = 0;      // the stored (and verified) value
+  PatcherHeader header;
+  std::vector<PatcherItemRecord> items;  // exactly header.itemCount of them
+};
+
+// Failures of reading a patcher's data: one CError each, source
+// "<program>.CPatcherData", with a message naming what is wrong.
+enum class PatcherFailure : std::uint32_t {
+  kNoPatchData = 0x5201,  // the file ends where the appended part should start
+  kTruncated,             // a field or the data of an item runs past the end
+  kBadMarker,             // a marker is missing where one belongs
+  kBadChecksum,           // the stored checksum differs from the computed one
+  kBadValue,              // a count, length or kind that cannot be right
+  kTrailingBytes,         // bytes follow the last item's data
+  kReadFailed,            // the patcher file itself could not be read
+};
+
+std::int32_t PatcherErrorNumber(PatcherFailure kind);
+[[noreturn]] void RaisePatcherError(PatcherFailure kind, std::string_view message);
+
+// A window onto part of another source: an item's data inside the patcher
+// file, read where it lies. The underlying source must outlive the view.
+class SliceSource final : public delta::ByteSource {
+ public:
+  // Raises kReadFailed (of the diff engine) when the slice passes the end of base.
+  SliceSource(delta::ByteSource& base, std::uint64_t offset, std::uint64_t size);
+  std::uint64_t Size() const override { return size_; }
+  void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override;
+
+ private:
+  delta::ByteSource& base_;
+  std::uint64_t offset_;
+  std::uint64_t size_;
+};
+
+}  // namespace mw

@@ -1,0 +1,204 @@
+#include "core/engine/patcher_reader.h"
+
+#include <vector>
+
+#include "core/common/error.h"
+#include "core/delta/common/crc32.h"
+#include "core/delta/common/delta_error.h"
+#include "platform/file_stream.h"
+
+namespace mw {
+
+namespace {
+
+// The smallest item record: two markers, two empty texts, five integers.
+constexpr std::uint64_t kSmallestRecord = 2 * kMarkerSize + 7 * 4;
+
+// Reads the appended part front to back, checking every field against the
+// bytes that are really there.
+class FieldReader {
+ public:
+  FieldReader(delta::ByteSource& source, std::uint64_t start) : source_(source), position_(start) {}
+
+  std::uint64_t Position() const { return position_; }
+  std::uint64_t Remaining() const { return source_.Size() - position_; }
+
+  std::string Bytes(std::uint64_t size, const std::string& field) {
+    if (size > Remaining()) {
+      RaisePatcherError(PatcherFailure::kTruncated,
+                        "The update data is cut short: the file ends inside " + field + ".");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0) source_.ReadAt(position_, bytes.data(), bytes.size());
+    position_ += size;
+    return bytes;
+  }
+
+  std::int32_t Integer(const std::string& field) {
+    const std::string bytes = Bytes(4, field);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                     (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+  }
+
+  std::int32_t IntegerIn(std::int32_t low, std::int32_t high, const std::string& field) {
+    const std::int32_t value = Integer(field);
+    if (value < low || value > high) {
+      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + field + " is " +
+                                                       std::to_string(value) + ".");
+    }
+    return value;
+  }
+
+  std::string Text(const std::string& field) {
+    const std::int32_t length = Integer("the length of " + field);
+    if (length < 0) {
+      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the length of " +
+                                                       field + " is " + std::to_string(length) +
+                                                       ".");
+    }
+    return Bytes(static_cast<std::uint64_t>(length), field);
+  }
+
+  void Marker(std::string_view marker, const std::string& where) {
+    if (Bytes(kMarkerSize, "the marker " + std::string(marker) + " " + where) != marker) {
+      RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
+                                                        std::string(marker) + " " + where +
+                                                        " is missing.");
+    }
+  }
+
+  void Skip(std::uint64_t size, const std::string& field) {
+    if (size > Remaining()) {
+      RaisePatcherError(PatcherFailure::kTruncated,
+                        "The update data is cut short: the file ends inside " + field + ".");
+    }
+    position_ += size;
+  }
+
+ private:
+  delta::ByteSource& source_;
+  std::uint64_t position_;
+};
+
+PatcherHeader ReadHeader(FieldReader& in) {
+  PatcherHeader header;
+  in.Marker(kHeaderStartMarker, "at the start of the header");
+  header.ApplicationName = in.Text("the application name");
+  header.OldVersionName = in.Text("the old version name");
+  header.NewVersionName = in.Text("the new version name");
+  header.PartialUpdateAllowed = in.Integer("the partial update option");
+  header.HasAppPath = in.Integer("the application folder flag");
+  header.DefaultAppPath = in.Text("the default application folder");
+  header.itemCount = in.Integer("the number of items");
+  header.description = in.Text("the description");
+  header.RtfReadme = in.Integer("the description format");
+  header.CreateBackupsCheckboxSet = in.IntegerIn(0, 1, "the backup option") == 1;
+  header.CreateLogCheckboxSet = in.IntegerIn(0, 1, "the log option") == 1;
+  header.ForceReadOnlyFilesDeletion = in.IntegerIn(0, 1, "the read-only deletion option") == 1;
+  in.Marker(kHeaderEndMarker, "at the end of the header");
+  return header;
+}
+
+PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
+  const std::string which = "of item " + std::to_string(number);
+  PatcherItemRecord item;
+  in.Marker(kItemStartMarker, "at the start " + which);
+  item.Name = in.Text("the file name " + which);
+  item.Path = in.Text("the destination " + which);
+  item.RegisterServer = in.IntegerIn(0, 3, "the registration code " + which);
+  item.Force = in.IntegerIn(0, 1, "the overwrite flag " + which);
+  item.dataKind = in.IntegerIn(kDataNone, kDataUpdate, "the data kind " + which);
+  const std::int32_t size = in.Integer("the data size " + which);
+  const bool dataless = item.dataKind == kDataNone || item.dataKind == kDataRemove;
+  if (size < 0 || (dataless && size != 0)) {
+    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the data size " +
+                                                     which + " is " + std::to_string(size) + ".");
+  }
+  in.Marker(kItemEndMarker, "at the end " + which);
+  item.dataSize = static_cast<std::uint32_t>(size);
+  item.dataOffset = in.Position();
+  in.Skip(item.dataSize, "the data " + which);
+  return item;
+}
+
+std::int32_t ChecksumOf(delta::ByteSource& source, std::uint64_t from) {
+  delta::Crc32 crc;
+  std::vector<char> block(1 << 16);
+  for (std::uint64_t offset = from; offset < source.Size();) {
+    const auto take = std::size_t(std::min<std::uint64_t>(block.size(), source.Size() - offset));
+    source.ReadAt(offset, block.data(), take);
+    crc.Update(block.data(), take);
+    offset += take;
+  }
+  return static_cast<std::int32_t>(crc.Value());
+}
+
+}  // namespace
+
+namespace {
+
+PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+  if (runtimeSize > patcher.Size() || patcher.Size() - runtimeSize <= kChecksumFieldSize) {
+    RaisePatcherError(PatcherFailure::kNoPatchData,
+                      "The patcher holds no update data: the file is " +
+                          std::to_string(patcher.Size()) + " bytes, its program " +
+                          std::to_string(runtimeSize) + ".");
+  }
+  PatcherData data;
+  data.runtimeSize = runtimeSize;
+  FieldReader in(patcher, runtimeSize);
+  data.checksum = in.Integer("the checksum");
+  data.header = ReadHeader(in);
+  if (data.header.itemCount < 0 ||
+      std::uint64_t(data.header.itemCount) > in.Remaining() / kSmallestRecord) {
+    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: it cannot hold the " +
+                                                     std::to_string(data.header.itemCount) +
+                                                     " items its header names.");
+  }
+  data.items.reserve(static_cast<std::size_t>(data.header.itemCount));
+  for (std::int32_t i = 1; i <= data.header.itemCount; ++i) data.items.push_back(ReadItem(in, i));
+  if (in.Remaining() != 0) {
+    RaisePatcherError(PatcherFailure::kTrailingBytes,
+                      "The update data is damaged: " + std::to_string(in.Remaining()) +
+                          " bytes follow its last item.");
+  }
+  if (ChecksumOf(patcher, runtimeSize + kChecksumFieldSize) != data.checksum) {
+    RaisePatcherError(PatcherFailure::kBadChecksum,
+                      "The update data is damaged: its checksum does not match.");
+  }
+  return data;
+}
+
+}  // namespace
+
+PatcherData ReadPatcherData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+  try {
+    return ReadCheckedData(patcher, runtimeSize);
+  } catch (const CError& error) {
+    if (error.Number() != delta::DeltaErrorNumber(delta::DeltaFailure::kReadFailed)) throw;
+    RaisePatcherError(PatcherFailure::kReadFailed,
+                      "The patcher cannot be read: " + error.Description());
+  }
+}
+
+PatcherData ReadPatcherFile(const std::string& path) {
+  std::unique_ptr<platform::FileSource> file;
+  try {
+    file = platform::FileSource::Open(path);
+  } catch (const CError& error) {
+    RaisePatcherError(PatcherFailure::kReadFailed, error.Description());
+  }
+  const auto runtimeSize =
+      PeFileSize([&](std::uint64_t offset, void* destination, std::size_t size) {
+        if (offset > file->Size() || size > file->Size() - offset) return false;
+        file->ReadAt(offset, destination, size);
+        return true;
+      });
+  if (!runtimeSize) {
+    RaisePatcherError(PatcherFailure::kNoPatchData, path + " is not a patcher program.");
+  }
+  return ReadPatcherData(*file, *runtimeSize);
+}
+
+}  // namespace mw

@@ -1,0 +1,98 @@
+// The size of a PE image from its headers, trusting nothing in them.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/engine/patcher_reader.h"
+
+namespace mw {
+
+namespace {
+
+constexpr std::uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
+constexpr std::uint64_t kPeOffsetField = 0x3C;
+constexpr std::size_t kFileHeaderSize = 20;
+constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kSymbolSize = 18;
+constexpr std::size_t kSizeOfHeadersField = 60;  // in the optional header, PE32 and PE32+
+
+std::uint32_t DoubleWord(const std::uint8_t* bytes) {
+  return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+         (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+}
+std::uint16_t Word(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] | (bytes[1] << 8)); }
+
+template <std::size_t N>
+bool ReadArray(const ByteReader& read, std::uint64_t offset, std::array<std::uint8_t, N>& into) {
+  return read(offset, into.data(), N);
+}
+
+// True when the image really holds a byte just before `end`.
+bool Holds(const ByteReader& read, std::uint64_t end) {
+  std::uint8_t last = 0;
+  return end == 0 || read(end - 1, &last, 1);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
+  std::array<std::uint8_t, 2> mz{};
+  std::array<std::uint8_t, 4> peOffsetBytes{};
+  if (!ReadArray(read, 0, mz) || mz[0] != 'M' || mz[1] != 'Z') return std::nullopt;
+  if (!ReadArray(read, kPeOffsetField, peOffsetBytes)) return std::nullopt;
+  const std::uint64_t peOffset = DoubleWord(peOffsetBytes.data());
+
+  std::array<std::uint8_t, 4 + kFileHeaderSize> headers{};
+  if (!ReadArray(read, peOffset, headers) || DoubleWord(headers.data()) != kPeSignature) {
+    return std::nullopt;
+  }
+  const std::uint8_t* fileHeader = headers.data() + 4;
+  const std::uint16_t sectionCount = Word(fileHeader + 2);
+  const std::uint32_t symbolTable = DoubleWord(fileHeader + 8);
+  const std::uint32_t symbolCount = DoubleWord(fileHeader + 12);
+  const std::uint16_t optionalSize = Word(fileHeader + 16);
+  const std::uint64_t optionalHeader = peOffset + 4 + kFileHeaderSize;
+
+  const std::uint64_t sectionTable = optionalHeader + optionalSize;
+  std::uint64_t end = sectionTable + std::uint64_t{sectionCount} * kSectionHeaderSize;
+  if (optionalSize >= kSizeOfHeadersField + 4) {
+    std::array<std::uint8_t, 4> sizeOfHeaders{};
+    if (!ReadArray(read, optionalHeader + kSizeOfHeadersField, sizeOfHeaders)) return std::nullopt;
+    end = std::max<std::uint64_t>(end, DoubleWord(sizeOfHeaders.data()));
+  }
+
+  std::vector<std::uint8_t> sections(std::size_t{sectionCount} * kSectionHeaderSize);
+  if (!sections.empty() && !read(sectionTable, sections.data(), sections.size())) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < sectionCount; ++i) {
+    const std::uint8_t* section = &sections[i * kSectionHeaderSize];
+    const std::uint32_t rawSize = DoubleWord(section + 16);
+    const std::uint32_t rawOffset = DoubleWord(section + 20);
+    if (rawSize == 0) continue;  // uninitialised data takes no room in the file
+    end = std::max<std::uint64_t>(end, std::uint64_t{rawOffset} + rawSize);
+  }
+
+  // A linker that keeps symbols puts them, and the string table after them,
+  // behind the sections.
+  if (symbolTable != 0) {
+    const std::uint64_t strings =
+        std::uint64_t{symbolTable} + std::uint64_t{symbolCount} * kSymbolSize;
+    std::array<std::uint8_t, 4> stringsSize{};
+    if (!ReadArray(read, strings, stringsSize)) return std::nullopt;
+    end = std::max<std::uint64_t>(
+        end, strings + std::max<std::uint32_t>(4, DoubleWord(stringsSize.data())));
+  }
+  if (!Holds(read, end)) return std::nullopt;
+  return end;
+}
+
+std::optional<std::uint64_t> PeFileSize(std::string_view image) {
+  return PeFileSize([image](std::uint64_t offset, void* destination, std::size_t size) {
+    if (offset > image.size() || size > image.size() - offset) return false;
+    std::copy_n(image.data() + offset, size, static_cast<char*>(destination));
+    return true;
+  });
+}
+
+}  // namespace mw

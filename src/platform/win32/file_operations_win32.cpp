@@ -1,0 +1,135 @@
+// The file operations a patcher applies with, on Windows.
+#include <windows.h>
+
+#include <string>
+
+#include "core/delta/common/delta_error.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/win32/handle.h"
+
+namespace mw::platform {
+
+namespace {
+
+using delta::DeltaFailure;
+using delta::RaiseDeltaError;
+
+class Win32UpdatableFile final : public UpdatableFile {
+ public:
+  Win32UpdatableFile(UniqueHandle file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
+
+  void Write(const void* data, std::size_t size) override {
+    LARGE_INTEGER end{};
+    if (!::GetFileSizeEx(file_.get(), &end)) Fail();
+    WriteAt(std::uint64_t(end.QuadPart), data, size);
+  }
+
+  void WriteAt(std::uint64_t offset, const void* data, std::size_t size) override {
+    auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      OVERLAPPED at{};
+      at.Offset = DWORD(offset);
+      at.OffsetHigh = DWORD(offset >> 32);
+      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+      DWORD written = 0;
+      if (!::WriteFile(file_.get(), bytes, chunk, &written, &at) || written == 0) Fail();
+      bytes += written;
+      offset += written;
+      size -= written;
+    }
+  }
+
+  void Close() override {
+    if (!file_) return;
+    // Write errors that the system holds back show up when the data is flushed.
+    const bool flushed = ::FlushFileBuffers(file_.get()) != 0;
+    file_.reset();
+    if (!flushed) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    RaiseDeltaError(DeltaFailure::kWriteFailed,
+                    "Cannot write " + path_ + ": error " + std::to_string(::GetLastError()));
+  }
+
+  UniqueHandle file_;
+  std::string path_;
+};
+
+bool IsInUseError(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// A rename or delete that fails with "access denied" on a file that is not
+// read-only is usually a running program or a mapped library: an open for
+// writing without sharing then reports the sharing violation that tells.
+FileOpStatus StatusAfterFailure(const std::string& path) {
+  const DWORD code = ::GetLastError();
+  if (IsInUseError(code)) return FileOpStatus::kInUse;
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) {
+      UniqueHandle probe(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!probe && IsInUseError(::GetLastError())) return FileOpStatus::kInUse;
+    }
+  }
+  return FileOpStatus::kFailed;
+}
+
+}  // namespace
+
+std::unique_ptr<UpdatableFile> UpdatableFile::Open(const std::string& path) {
+  UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    RaiseDeltaError(DeltaFailure::kWriteFailed,
+                    "Cannot open " + path + ": error " + std::to_string(::GetLastError()));
+  }
+  return std::make_unique<Win32UpdatableFile>(std::move(file), path);
+}
+
+bool CreateFolders(const std::string& path) {
+  // Each prefix that ends before a separator, from the root down; the ones
+  // that exist already (or are a drive) fail harmlessly.
+  for (std::size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
+       at = path.find_first_of("\\/", at + 1)) {
+    ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+  }
+  ::CreateDirectoryA(path.c_str(), nullptr);
+  return FolderExists(path);
+}
+
+bool RemoveEmptyFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
+
+FileOpStatus ReplaceFileByRename(const std::string& source, const std::string& target) {
+  if (::MoveFileExA(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return FileOpStatus::kOk;
+  }
+  return StatusAfterFailure(target);
+}
+
+FileOpStatus DeleteFileReporting(const std::string& path) {
+  if (::DeleteFileA(path.c_str())) return FileOpStatus::kOk;
+  return StatusAfterFailure(path);
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD changed = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                 : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+  return ::SetFileAttributesA(path.c_str(), changed) != 0;
+}
+
+bool ScheduleReplaceAtRestart(const std::string& source, const std::string& target) {
+  const DWORD flags =
+      MOVEFILE_DELAY_UNTIL_REBOOT | (target.empty() ? 0 : MOVEFILE_REPLACE_EXISTING);
+  return ::MoveFileExA(source.c_str(), target.empty() ? nullptr : target.c_str(), flags) != 0;
+}
+
+}  // namespace mw::platform

@@ -1,0 +1,26 @@
+#include "programs/runtime/runtime_resources.h"
+#include "programs/runtime/wide_text.h"
+#include "programs/runtime/wizard_pages.h"
+
+namespace mw::runtime {
+
+OptionsPage::OptionsPage(UpdateSession& session) : WizardPage(session, IDD_OPTIONS) {}
+
+void OptionsPage::OnInit() {
+  SetHeading(LoadText(IDS_OPTIONS_HEADING));
+  SetItemText(IDC_TEXT, LoadText(IDS_OPTIONS_TEXT));
+  SetItemText(IDC_BACKUPS, LoadText(IDS_OPTION_BACKUPS));
+  SetItemText(IDC_LOG, LoadText(IDS_OPTION_LOG));
+  CheckDlgButton(Window(), IDC_BACKUPS, Session().options.createBackups ? BST_CHECKED : 0);
+  CheckDlgButton(Window(), IDC_LOG, Session().options.writeLog ? BST_CHECKED : 0);
+}
+
+unsigned OptionsPage::NextButtonTextId() const { return IDS_UPDATE_BUTTON; }
+
+bool OptionsPage::OnNext() {
+  Session().options.createBackups = IsDlgButtonChecked(Window(), IDC_BACKUPS) == BST_CHECKED;
+  Session().options.writeLog = IsDlgButtonChecked(Window(), IDC_LOG) == BST_CHECKED;
+  return true;
+}
+
+}  // namespace mw::runtime

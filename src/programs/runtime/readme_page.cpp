@@ -1,0 +1,49 @@
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <cstring>
+
+#include "programs/runtime/runtime_resources.h"
+#include "programs/runtime/wide_text.h"
+#include "programs/runtime/wizard_pages.h"
+
+namespace mw::runtime {
+namespace {
+
+struct StreamState {
+  const std::string* text;
+  std::size_t position;
+};
+
+DWORD CALLBACK ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+  auto* state = reinterpret_cast<StreamState*>(cookie);
+  const std::size_t left = state->text->size() - state->position;
+  const std::size_t count = left < static_cast<std::size_t>(wanted) ? left : wanted;
+  std::memcpy(buffer, state->text->data() + state->position, count);
+  state->position += count;
+  *given = static_cast<LONG>(count);
+  return 0;
+}
+
+}  // namespace
+
+ReadmePage::ReadmePage(UpdateSession& session) : WizardPage(session, IDD_README) {}
+
+bool ReadmePage::Applies() const { return !Session().data.header.description.empty(); }
+
+void ReadmePage::OnInit() {
+  SetHeading(LoadText(IDS_README_HEADING));
+  SetItemText(IDC_TEXT, LoadText(IDS_README_TEXT));
+  // Streamed in rather than set as window text, so that plain text that
+  // happens to start like rich text is still shown as it is.
+  StreamState state{&Session().data.header.description, 0};
+  EDITSTREAM stream{};
+  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
+  stream.pfnCallback = ReadDescription;
+  const WPARAM format = Session().data.header.RtfReadme != 0 ? SF_RTF : SF_TEXT;
+  SendDlgItemMessageW(Window(), IDC_README_VIEW, EM_STREAMIN, format,
+                      reinterpret_cast<LPARAM>(&stream));
+}
+
+}  // namespace mw::runtime

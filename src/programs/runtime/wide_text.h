@@ -1,0 +1,18 @@
+// The wizard's texts: translated strings from the resource table, and ANSI
+// text (paths, the patch set's names) shown in the wide-character windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mw::runtime {
+
+std::wstring Widen(const std::string& ansi);
+std::string Narrow(const std::wstring& wide);  // to ANSI, for paths typed by the user
+
+// The string `id` of this build's language.
+std::wstring LoadText(unsigned id);
+// The string `id` with %1, %2, ... replaced by the ANSI values.
+std::wstring FormatText(unsigned id, const std::vector<std::string>& values);
+
+}  // namespace mw::runtime

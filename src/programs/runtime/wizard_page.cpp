@@ -1,0 +1,97 @@
+#include "programs/runtime/wizard_page.h"
+
+#include "programs/runtime/runtime_resources.h"
+#include "programs/runtime/wide_text.h"
+
+namespace mw::runtime {
+
+HPROPSHEETPAGE WizardPage::Create() {
+  PROPSHEETPAGEW page{};
+  page.dwSize = sizeof page;
+  page.hInstance = GetModuleHandleW(nullptr);
+  page.dwFlags = PSP_USETITLE;
+  page.pszTemplate = MAKEINTRESOURCEW(templateId_);
+  page.pszTitle = MAKEINTRESOURCEW(IDS_TITLE);
+  page.pfnDlgProc = DialogProc;
+  page.lParam = reinterpret_cast<LPARAM>(this);
+  return CreatePropertySheetPageW(&page);
+}
+
+void WizardPage::SetHeading(const std::wstring& text) {
+  if (!headingFont_) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    font.lfWeight = FW_BOLD;
+    headingFont_ = CreateFontIndirectW(&font);
+    SendDlgItemMessageW(window_, IDC_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_),
+                        FALSE);
+  }
+  SetItemText(IDC_HEADING, text);
+}
+
+void WizardPage::SetNextButtonText() {
+  // The property sheet's own Next button; its first text is the system's
+  // translation, kept to put back on the pages that do not change it.
+  constexpr int kNextButtonId = 0x3024;
+  static std::wstring systemText;
+  HWND next = GetDlgItem(Sheet(), kNextButtonId);
+  if (!next) return;
+  if (systemText.empty()) {
+    wchar_t text[64] = {};
+    GetWindowTextW(next, text, 64);
+    systemText = text;
+  }
+  const unsigned id = NextButtonTextId();
+  SetWindowTextW(next, id ? LoadText(id).c_str() : systemText.c_str());
+}
+
+bool WizardPage::OnQueryCancel() {
+  return MessageBoxW(Sheet(), LoadText(IDS_CONFIRM_CANCEL).c_str(), LoadText(IDS_TITLE).c_str(),
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+INT_PTR WizardPage::HandleNotify(const NMHDR& header) {
+  switch (header.code) {
+    case PSN_SETACTIVE:
+      SetNextButtonText();
+      PropSheet_SetWizButtons(Sheet(), OnSetActive());
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
+      return TRUE;
+    case PSN_WIZNEXT:
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, OnNext() ? 0 : -1);
+      return TRUE;
+    case PSN_QUERYCANCEL:
+      SetWindowLongPtrW(window_, DWLP_MSGRESULT, OnQueryCancel() ? FALSE : TRUE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK WizardPage::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* page = reinterpret_cast<WizardPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_INITDIALOG:
+      page = reinterpret_cast<WizardPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
+      page->window_ = window;
+      page->OnInit();
+      return TRUE;
+    case WM_NOTIFY:
+      return page ? page->HandleNotify(*reinterpret_cast<NMHDR*>(lParam)) : FALSE;
+    case WM_COMMAND:
+      if (page) page->OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return FALSE;
+    case WM_DESTROY:
+      if (page && page->headingFont_) {
+        DeleteObject(page->headingFont_);
+        page->headingFont_ = nullptr;
+      }
+      return FALSE;
+    default:
+      return page ? page->OnMessage(message, wParam, lParam) : FALSE;
+  }
+}
+
+}  // namespace mw::runtime

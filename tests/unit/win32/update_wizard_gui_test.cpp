@@ -1,0 +1,215 @@
+// The Update Wizard's pages driven as a user would: started without /S, each
+// page checked and photographed, a file held open by another program on the
+// way, and the result compared with the new version. The pictures go to
+// $MW_ARTEFACTS (or "artefacts" beside the runner) for people to look at.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/win32/handle.h"
+#include "programs/runtime/runtime_resources.h"
+#include "support/png_writer.h"
+#include "unit/win32/update_wizard_fixture.h"
+
+namespace mw {
+namespace {
+
+constexpr DWORD kPatience = 15000;  // ms for any one step
+
+std::string ArtefactFolder() {
+  const char* folder = std::getenv("MW_ARTEFACTS");
+  const std::string path = folder && *folder ? folder : platform::ProgramFolder() + "\\artefacts";
+  platform::CreateFolders(path);
+  return path;
+}
+
+// Polls until `found` gives a window, or the patience runs out.
+HWND WaitFor(const std::function<HWND()>& found) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kPatience) {
+    if (HWND window = found()) return window;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+struct WindowSearch {
+  DWORD processId;
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (process == search->processId && IsWindowVisible(window) &&
+      std::string(className) == "#32770" && GetWindow(window, GW_OWNER) == search->owner) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level dialog of the process with the given owner (nullptr:
+// the wizard itself; the wizard: its message boxes).
+HWND FindDialog(DWORD processId, HWND owner) {
+  WindowSearch search{processId, owner, nullptr};
+  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND CurrentPage(HWND sheet) {
+  return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+// Waits for the page that holds control `id`.
+HWND WaitForPage(HWND sheet, int id) {
+  return WaitFor([&]() -> HWND {
+    HWND page = CurrentPage(sheet);
+    return page && GetDlgItem(page, id) ? page : nullptr;
+  });
+}
+
+std::string ControlText(HWND dialog, int id) {
+  wchar_t text[4096] = {};
+  GetDlgItemTextW(dialog, id, text, 4096);
+  char ansi[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, ansi, sizeof ansi, nullptr, nullptr);
+  return ansi;
+}
+
+// The screen under the window's rectangle (with whatever is on top of it).
+void Photograph(HWND window, const std::string& name) {
+  Sleep(300);  // lets the page finish painting
+  RECT area;
+  GetWindowRect(window, &area);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  SelectObject(memory, previous);
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(bits) + y * stride;
+    for (int x = 0; x < width; ++x) rgb.insert(rgb.end(), {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  EXPECT_TRUE(test::WritePng(ArtefactFolder() + "\\" + name + ".png", width, height, rgb)) << name;
+}
+
+void PressButton(HWND sheet, int button) { PostMessageW(sheet, PSM_PRESSBUTTON, button, 0); }
+
+class UpdateWizardGuiTest : public UpdateWizardTest {
+ protected:
+  // Walks through every page of `patcher`, photographing each as
+  // <prefix>-<n>-<page>.png; returns the patcher's exit code.
+  int WalkThrough(const std::string& patcher, const std::string& prefix,
+                  const std::string& target) {
+    WriteTree(target, oldTree_);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + patcher + "\" /D=\"" + target + "\"";
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      ADD_FAILURE() << "cannot start " << patcher;
+      return -1;
+    }
+    platform::UniqueHandle processHandle(process.hProcess), thread(process.hThread);
+    HWND sheet = WaitFor([&] { return FindDialog(process.dwProcessId, nullptr); });
+    if (!sheet) {
+      TerminateProcess(process.hProcess, 99);
+      ADD_FAILURE() << "no wizard window";
+      return -1;
+    }
+    Drive(sheet, process.dwProcessId, prefix, target);
+    if (WaitForSingleObject(process.hProcess, kPatience) != WAIT_OBJECT_0) {
+      TerminateProcess(process.hProcess, 99);
+      ADD_FAILURE() << "the wizard did not close";
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    return static_cast<int>(exitCode);
+  }
+
+  void Drive(HWND sheet, DWORD processId, const std::string& prefix, const std::string& target) {
+    HWND page = WaitForPage(sheet, IDC_TEXT);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(ControlText(page, IDC_TEXT).find("Demo"), std::string::npos);
+    Photograph(sheet, prefix + "-1-welcome");
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(page = WaitForPage(sheet, IDC_README_VIEW), nullptr);
+    Photograph(sheet, prefix + "-2-description");
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(page = WaitForPage(sheet, IDC_FOLDER_EDIT), nullptr);
+    EXPECT_EQ(ControlText(page, IDC_FOLDER_EDIT), target);
+    Photograph(sheet, prefix + "-3-folder");
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(page = WaitForPage(sheet, IDC_BACKUPS), nullptr);
+    EXPECT_EQ(IsDlgButtonChecked(page, IDC_BACKUPS), BST_UNCHECKED);  // as the set says
+    EXPECT_EQ(IsDlgButtonChecked(page, IDC_LOG), BST_CHECKED);
+    Photograph(sheet, prefix + "-4-options");
+
+    // Another program holds a file that the update replaces: the wizard asks
+    // on its progress page, and goes on once the file is free.
+    platform::UniqueHandle held(CreateFileA((target + "\\bin\\core.dll").c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    PressButton(sheet, PSBTN_NEXT);
+    HWND question = WaitFor([&] { return FindDialog(processId, sheet); });
+    ASSERT_NE(question, nullptr) << "no question about the file in use";
+    EXPECT_NE(ControlText(question, 0xFFFF).find("core.dll"), std::string::npos);
+    Photograph(sheet, prefix + "-5-progress");
+    held = platform::UniqueHandle();
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDTRYAGAIN, BN_CLICKED), 0);
+
+    ASSERT_NE(page = WaitForPage(sheet, IDC_SUMMARY), nullptr);
+    EXPECT_NE(ControlText(page, IDC_SUMMARY).find("notes.txt"), std::string::npos);
+    Photograph(sheet, prefix + "-6-finish");
+    PressButton(sheet, PSBTN_FINISH);
+  }
+};
+
+TEST_F(UpdateWizardGuiTest, EveryPageInEnglishAndFrench) {
+  const std::string english =
+      BuildPatcher("UpdateWizard_en", "DemoEnglish", "Version 2.0\r\n\r\n- Faster start\r\n- Notes");
+  const std::string target = dir_.File("english");
+  EXPECT_EQ(WalkThrough(english, "wizard-en", target),
+            static_cast<int>(PatcherExitCode::kSuccess));
+  EXPECT_EQ(ReadTree(target), newTree_);
+
+  const std::string french = BuildPatcher(
+      "UpdateWizard_fr", "DemoFrench",
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Version 2.0}\\par\\par "
+      "D\\'e9marrage plus rapide.\\par {\\i Notes} ajout\\'e9es.}",
+      true);
+  const std::string frenchTarget = dir_.File("french");
+  EXPECT_EQ(WalkThrough(french, "wizard-fr", frenchTarget),
+            static_cast<int>(PatcherExitCode::kSuccess));
+  EXPECT_EQ(ReadTree(frenchTarget), newTree_);
+}
+
+}  // namespace
+}  // namespace mw
