@@ -61,13 +61,15 @@ else
   echo "== starting a private wine session"
   if mw_wine_start; then
     pushd build/x86_64/tests >/dev/null
+    # Screenshots for people to look at: the GUI tests write theirs to
+    # $MW_ARTEFACTS, the gallery program its own.
+    artefacts=$MW_ROOT/build/artefacts
+    rm -rf "$artefacts" && mkdir -p "$artefacts"
+    export MW_ARTEFACTS='Z:'"${artefacts//\//\\}"
     run_runner "wine64 x86_64" "$WINE" ./mw_unit_tests.exe
-    # A screenshot of the controls' gallery, kept for people to look at.
-    mkdir -p "$MW_ROOT/build/artefacts"
-    rm -f "$MW_ROOT/build/artefacts/ctls-gallery.png"
-    if timeout 60 "$WINE" ./ctls_gallery.exe --png 'Z:'"${MW_ROOT//\//\\}"'\build\artefacts\ctls-gallery.png' \
-        >/dev/null 2>&1 && [[ -s $MW_ROOT/build/artefacts/ctls-gallery.png ]]; then
-      summaries+=("gallery screenshot: build/artefacts/ctls-gallery.png")
+    if timeout 60 "$WINE" ./ctls_gallery.exe --png "$MW_ARTEFACTS"'\ctls-gallery.png' \
+        >/dev/null 2>&1 && [[ -s $artefacts/ctls-gallery.png ]]; then
+      summaries+=("screenshots: $(cd "$artefacts" && ls | wc -l) in build/artefacts")
     else
       failures+=("gallery screenshot")
     fi

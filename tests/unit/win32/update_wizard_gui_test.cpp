@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "gui/png_file.h"
 #include "platform/win32/handle.h"
 #include "programs/runtime/runtime_resources.h"
-#include "support/png_writer.h"
 #include "unit/win32/update_wizard_fixture.h"
 
 namespace mw {
@@ -83,37 +83,9 @@ std::string ControlText(HWND dialog, int id) {
   return ansi;
 }
 
-// The screen under the window's rectangle (with whatever is on top of it).
 void Photograph(HWND window, const std::string& name) {
   Sleep(300);  // lets the page finish painting
-  RECT area;
-  GetWindowRect(window, &area);
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  SelectObject(memory, previous);
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(bits) + y * stride;
-    for (int x = 0; x < width; ++x) rgb.insert(rgb.end(), {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
-  }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  EXPECT_TRUE(test::WritePng(ArtefactFolder() + "\\" + name + ".png", width, height, rgb)) << name;
+  EXPECT_TRUE(test::SaveWindowAsPng(window, ArtefactFolder() + "\\" + name + ".png")) << name;
 }
 
 void PressButton(HWND sheet, int button) { PostMessageW(sheet, PSM_PRESSBUTTON, button, 0); }
