@@ -159,19 +159,29 @@ TEST(PatcherReaderTest, FieldsThatLieAreRefusedEvenWithAMatchingChecksum) {
       {"a negative name length", [&](std::string& b, auto&) { PutLong(b, header + 6, 0xFFFFFFFE); },
        PatcherFailure::kBadValue},
       {"a data size one too large",
-       [&](std::string& b, const SamplePatcher& p) { PutLong(b, p.addRecord + 6 + 4 + 7 + 4 + 8 + 12, 301); },
+       [&](std::string& b, const SamplePatcher& p) {
+         PutLong(b, p.addRecord + 6 + 4 + 7 + 4 + 8 + 12, 301);
+       },
        PatcherFailure::kTruncated},
       {"a data size one too small",
-       [&](std::string& b, const SamplePatcher& p) { PutLong(b, p.addRecord + 6 + 4 + 7 + 4 + 8 + 12, 299); },
+       [&](std::string& b, const SamplePatcher& p) {
+         PutLong(b, p.addRecord + 6 + 4 + 7 + 4 + 8 + 12, 299);
+       },
        PatcherFailure::kTrailingBytes},
       {"data on a remove item",
-       [&](std::string& b, const SamplePatcher& p) { PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9 + 12, 1); },
+       [&](std::string& b, const SamplePatcher& p) {
+         PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9 + 12, 1);
+       },
        PatcherFailure::kBadValue},
       {"an unknown data kind",
-       [&](std::string& b, const SamplePatcher& p) { PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9 + 8, 4); },
+       [&](std::string& b, const SamplePatcher& p) {
+         PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9 + 8, 4);
+       },
        PatcherFailure::kBadValue},
       {"a registration code of 4",
-       [&](std::string& b, const SamplePatcher& p) { PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9, 4); },
+       [&](std::string& b, const SamplePatcher& p) {
+         PutLong(b, p.removeRecord + 6 + 4 + 7 + 4 + 9, 4);
+       },
        PatcherFailure::kBadValue},
       {"a header end marker moved", [&](std::string& b, auto&) { b[b.find("%PSH2%") + 3] = '3'; },
        PatcherFailure::kBadMarker},
@@ -230,10 +240,15 @@ TEST(PatcherReaderTest, PeSizeIsTheEndOfTheLastSectionOrSymbolTable) {
       {"section cut short", [](std::string& b) { b.resize(b.size() - 1); }, std::nullopt},
       {"no MZ", [](std::string& b) { b[0] = 'X'; }, std::nullopt},
       {"no PE signature", [&](std::string& b) { b[pe] = 'X'; }, std::nullopt},
-      {"PE offset past the end", [](std::string& b) { PutLong(b, 0x3C, 0xFFFFFF00); }, std::nullopt},
-      {"section raw data past the end", [&](std::string& b) { PutLong(b, section + 20, 0xFFFFFF00); },
+      {"PE offset past the end", [](std::string& b) { PutLong(b, 0x3C, 0xFFFFFF00); },
        std::nullopt},
-      {"a section count past the end", [&](std::string& b) { b[pe + 6] = char(0xFF); b[pe + 7] = char(0xFF); },
+      {"section raw data past the end",
+       [&](std::string& b) { PutLong(b, section + 20, 0xFFFFFF00); }, std::nullopt},
+      {"a section count past the end",
+       [&](std::string& b) {
+         b[pe + 6] = char(0xFF);
+         b[pe + 7] = char(0xFF);
+       },
        std::nullopt},
       {"an empty section is ignored",
        [&](std::string& b) {

@@ -45,7 +45,8 @@ TEST(PatcherWriterTest, CharactersAreTheirLowByteAndStringsHaveNoLengthOrTermina
   buffer.AddCharToBuffer(0x00E9);
   buffer.AddStringToBuffer("a\xE9z");
   buffer.AddStringToBuffer("");
-  EXPECT_EQ(buffer.Bytes(), std::string("\x41\xE9" "a\xE9z"));
+  EXPECT_EQ(buffer.Bytes(), std::string("\x41\xE9"
+                                        "a\xE9z"));
   buffer.Reset();
   EXPECT_EQ(buffer.Bytes(), "");
 }
@@ -95,14 +96,14 @@ CPatchSet SampleSet() {
 TEST(PatcherWriterTest, HeaderHoldsEveryFieldInOrderEvenAnEmptyName) {
   const std::string expected = std::string("%PSH1%") + Le(0, 0, 0, 0) +  // empty name, no text
                                Le(3, 0, 0, 0) + "1.0" + Le(3, 0, 0, 0) + "2.0" +
-                               Le(1, 0, 0, 0) +                 // partial update
-                               Le(0xFF, 0xFF, 0xFF, 0xFF) +     // HasAppPath -1
-                               Le(5, 0, 0, 0) + "{app}" +       // default folder
-                               Le(1, 0, 0, 0) +                 // one item
-                               Le(6, 0, 0, 0) + "hi\r\nyo" +    // description
-                               Le(0, 0, 0, 0) +                 // RtfReadme
+                               Le(1, 0, 0, 0) +                   // partial update
+                               Le(0xFF, 0xFF, 0xFF, 0xFF) +       // HasAppPath -1
+                               Le(5, 0, 0, 0) + "{app}" +         // default folder
+                               Le(1, 0, 0, 0) +                   // one item
+                               Le(6, 0, 0, 0) + "hi\r\nyo" +      // description
+                               Le(0, 0, 0, 0) +                   // RtfReadme
                                Le(1, 0, 0, 0) + Le(0, 0, 0, 0) +  // backups on, log off
-                               Le(1, 0, 0, 0) +                 // read-only deletion: non-zero is 1
+                               Le(1, 0, 0, 0) +  // read-only deletion: non-zero is 1
                                "%PSH2%";
   EXPECT_EQ(PatcherHeaderBytes(SampleSet(), "hi\r\nyo"), expected);
 }
@@ -177,8 +178,8 @@ TEST(PatcherWriterTest, CompletePatcherHasRuntimeChecksumHeaderRecordsAndData) {
   const std::string appended = header + ItemRecordBytes(**set.Items.begin(), kDataRemove, 0) +
                                ItemRecordBytes(*add, kDataAdd, 4) + "DATA";
   const std::uint32_t crc = delta::Crc32::Of(appended);
-  EXPECT_EQ(file, runtime + Le(crc & 0xFF, (crc >> 8) & 0xFF, (crc >> 16) & 0xFF, crc >> 24) +
-                      appended);
+  EXPECT_EQ(file,
+            runtime + Le(crc & 0xFF, (crc >> 8) & 0xFF, (crc >> 16) & 0xFF, crc >> 24) + appended);
   // Nothing is left beside the output.
   EXPECT_EQ(platform::ListDirectory(dir.Path(), "out.exe*").size(), 1u);
 }
@@ -191,9 +192,8 @@ TEST(PatcherWriterTest, ItemDataListMustMatchTheItemsAndNothingIsWrittenOtherwis
                CError);
   CPatchSet set = SampleSet();
   (*set.Items.begin())->PatchAction = 7;
-  EXPECT_THROW(
-      WritePatcherFile(dir.File("runtime.exe"), set, {std::nullopt}, dir.File("out.exe")),
-      CError);
+  EXPECT_THROW(WritePatcherFile(dir.File("runtime.exe"), set, {std::nullopt}, dir.File("out.exe")),
+               CError);
   // A data file that cannot be read stops the write; the old output stays.
   set = SampleSet();
   (*set.Items.begin())->PatchAction = kActionUpdate;
