@@ -76,8 +76,8 @@ void WriteChecksumField(const std::string& patcherFile, std::uint64_t runtimeSiz
 
 // Writes a complete patcher: the runtime file's bytes, the checksum, the
 // header (description read from set.ReadmeFile) and one record per item with
-// the bytes of itemData[i] (nullopt: no compiler output, kind 0; ignored for
-// remove items). The file appears under outputFile only when complete; on a
+// the contents of the compiler output file itemData[i] (nullopt: no compiler
+// output, kind 0; ignored for remove items). The file appears under outputFile only when complete; on a
 // failure the target is left as it was. Raises CError: kReadFailed /
 // kWriteFailed of the diff engine, or PatcherFailure::kBadValue for an item
 // with an unknown action or when itemData does not have one entry per item.
