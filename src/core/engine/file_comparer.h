@@ -14,7 +14,8 @@ class IFileComparer {
   virtual bool AreIdentical(const std::string& first, const std::string& second) = 0;
 };
 
-// Compares sizes, then the contents in blocks, stopping at the first difference.
+// The file comparer's compare (sizes, then the contents in blocks, stopping
+// at the first difference), with unreadable files counted as different.
 class StreamingFileComparer : public IFileComparer {
  public:
   bool AreIdentical(const std::string& first, const std::string& second) override;
