@@ -1,6 +1,9 @@
 // The Update Wizard end to end: a patcher assembled from the real runtime and
 // the real patch compiler's output, run unattended on a copy of the old
 // application folder.
+#include <windows.h>
+
+#include "core/common/strings.h"
 #include "unit/win32/update_wizard_fixture.h"
 
 namespace mw {
@@ -48,6 +51,63 @@ TEST_F(UpdateWizardTest, WrongOldFileRefusesTheWholeUpdate) {
   const std::string target = dir_.File("modified");
   EXPECT_EQ(RunOn(patcher_, modified, target), static_cast<int>(PatcherExitCode::kRefused));
   EXPECT_EQ(ReadTree(target), modified);
+}
+
+// The COM server a key names as its in-process server, or "" when the key is missing.
+std::string RegisteredServer(const std::string& progId) {
+  const std::string classes = "Software\\Classes\\";
+  char clsid[64] = {};
+  LONG size = sizeof clsid;
+  if (RegQueryValueA(HKEY_LOCAL_MACHINE, (classes + progId + "\\CLSID").c_str(), clsid, &size) !=
+      ERROR_SUCCESS) {
+    return "";
+  }
+  char server[MAX_PATH] = {};
+  size = sizeof server;
+  const std::string key = classes + "CLSID\\" + clsid + "\\InprocServer32";
+  if (RegQueryValueA(HKEY_LOCAL_MACHINE, key.c_str(), server, &size) != ERROR_SUCCESS) return "";
+  return server;
+}
+
+TEST_F(UpdateWizardTest, RegistersAddedServersAndUnregistersRemovedOnes) {
+  const std::string library = platform::ProgramFolder() + "\\QvSupportCtls.ocx";
+  const std::string empty = dir_.File("empty.tmp");
+  ASSERT_TRUE(platform::WriteWholeFile(empty, ""));
+  auto item = std::make_shared<CPatchItem>();
+  item->Path = "{app}\\controls";
+  item->Name = "QvSupportCtls.ocx";
+  item->NewFileName = library;
+
+  CPatchSet install;
+  item->PatchAction = kActionAdd;
+  item->RegisterServer = kRegisterAfterCopy;
+  ASSERT_TRUE(install.Items.Add(item, ItemKey(item->Path, item->Name)));
+  const std::string installer = dir_.File("install.exe");
+  WritePatcherFile(test::SiblingProgram("UpdateWizard_en"), install,
+                   {CompilerOutput(empty, library)}, installer);
+
+  auto removal = std::make_shared<CPatchItem>(*item);
+  removal->PatchAction = kActionRemove;
+  removal->RegisterServer = kUnregisterBeforeRemove;
+  CPatchSet uninstall;
+  ASSERT_TRUE(uninstall.Items.Add(removal, ItemKey(item->Path, item->Name)));
+  const std::string uninstaller = dir_.File("uninstall.exe");
+  WritePatcherFile(test::SiblingProgram("UpdateWizard_en"), uninstall, {std::nullopt}, uninstaller);
+
+  const std::string target = dir_.File("app");
+  ASSERT_TRUE(platform::CreateFolders(target));
+  const std::string installed = target + "\\controls\\QvSupportCtls.ocx";
+  ASSERT_EQ(test::RunCommandLine("\"" + installer + "\" /S /D=\"" + target + "\"",
+                                 dir_.File("errors.txt")),
+            static_cast<int>(PatcherExitCode::kSuccess));
+  EXPECT_TRUE(EqualsNoCase(RegisteredServer("QvSupportCtls.QvLinkEx"), installed))
+      << RegisteredServer("QvSupportCtls.QvLinkEx");
+
+  ASSERT_EQ(test::RunCommandLine("\"" + uninstaller + "\" /S /D=\"" + target + "\"",
+                                 dir_.File("errors.txt")),
+            static_cast<int>(PatcherExitCode::kSuccess));
+  EXPECT_EQ(RegisteredServer("QvSupportCtls.QvLinkEx"), "");
+  EXPECT_FALSE(platform::FileExists(installed));
 }
 
 }  // namespace
