@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/common/little_endian.h"
 #include "platform/file_system.h"
 
 namespace mw {
@@ -25,15 +26,6 @@ constexpr std::uint32_t kSubdirectoryFlag = 0x80000000u;
 constexpr std::string_view kVersionKey = "VS_VERSION_INFO";
 constexpr std::size_t kFixedInfoOffset = 40;  // (6 + 2 * 16) rounded up to 4
 constexpr std::size_t kFixedInfoSize = 52;
-
-std::uint16_t Word(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-std::uint32_t DoubleWord(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
 
 struct Section {
   std::uint32_t virtualAddress;
@@ -83,12 +75,12 @@ std::optional<std::vector<ResourceEntry>> ReadDirectory(const ImageReader& image
                                                         std::uint32_t directoryOffset) {
   std::array<std::uint8_t, 16> header{};
   if (!image.Read(rootOffset + directoryOffset, header)) return std::nullopt;
-  const std::size_t count = std::size_t{Word(&header[12])} + Word(&header[14]);
+  const std::size_t count = std::size_t{LittleEndian16(&header[12])} + LittleEndian16(&header[14]);
   std::vector<std::uint8_t> raw(count * 8);
   if (!image.Read(rootOffset + directoryOffset + 16, raw)) return std::nullopt;
   std::vector<ResourceEntry> entries(count);
   for (std::size_t i = 0; i < count; ++i) {
-    entries[i] = {DoubleWord(&raw[i * 8]), DoubleWord(&raw[i * 8 + 4])};
+    entries[i] = {LittleEndian32(&raw[i * 8]), LittleEndian32(&raw[i * 8 + 4])};
   }
   return entries;
 }
@@ -111,7 +103,7 @@ bool ReadSections(ImageReader& image, std::uint64_t table, std::uint16_t count) 
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* header = &raw[i * 40];
     image.sections_.push_back(
-        {DoubleWord(header + 12), DoubleWord(header + 16), DoubleWord(header + 20)});
+        {LittleEndian32(header + 12), LittleEndian32(header + 16), LittleEndian32(header + 20)});
   }
   return true;
 }
@@ -122,7 +114,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ResourceDirectory(
   std::array<std::uint8_t, 2> magic{};
   if (!image.Read(optionalHeader, magic)) return std::nullopt;
   std::uint64_t countAt = 0;
-  switch (Word(magic.data())) {
+  switch (LittleEndian16(magic.data())) {
     case kMagicPe32:
       countAt = 92;
       break;
@@ -138,25 +130,26 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ResourceDirectory(
   std::array<std::uint8_t, 4> count{};
   std::array<std::uint8_t, 8> directory{};
   if (!image.Read(optionalHeader + countAt, count) ||
-      DoubleWord(count.data()) <= kResourceDirectoryIndex ||
+      LittleEndian32(count.data()) <= kResourceDirectoryIndex ||
       !image.Read(optionalHeader + resourceAt, directory)) {
     return std::nullopt;
   }
-  return std::make_pair(DoubleWord(directory.data()), DoubleWord(directory.data() + 4));
+  return std::make_pair(LittleEndian32(directory.data()), LittleEndian32(directory.data() + 4));
 }
 
 std::optional<FixedVersionInfo> ParseVersionBlock(const std::vector<std::uint8_t>& block) {
   if (block.size() < kFixedInfoOffset + kFixedInfoSize) return std::nullopt;
-  if (Word(&block[0]) < kFixedInfoOffset + kFixedInfoSize) return std::nullopt;
-  if (Word(&block[2]) < kFixedInfoSize) return std::nullopt;
+  if (LittleEndian16(&block[0]) < kFixedInfoOffset + kFixedInfoSize) return std::nullopt;
+  if (LittleEndian16(&block[2]) < kFixedInfoSize) return std::nullopt;
   for (std::size_t i = 0; i <= kVersionKey.size(); ++i) {
     const char expected = i < kVersionKey.size() ? kVersionKey[i] : '\0';
-    if (Word(&block[6 + 2 * i]) != static_cast<std::uint16_t>(expected)) return std::nullopt;
+    if (LittleEndian16(&block[6 + 2 * i]) != static_cast<std::uint16_t>(expected))
+      return std::nullopt;
   }
   const std::uint8_t* fixed = &block[kFixedInfoOffset];
-  if (DoubleWord(fixed) != kFixedInfoSignature) return std::nullopt;
-  return FixedVersionInfo{DoubleWord(fixed + 8), DoubleWord(fixed + 12), DoubleWord(fixed + 16),
-                          DoubleWord(fixed + 20)};
+  if (LittleEndian32(fixed) != kFixedInfoSignature) return std::nullopt;
+  return FixedVersionInfo{LittleEndian32(fixed + 8), LittleEndian32(fixed + 12),
+                          LittleEndian32(fixed + 16), LittleEndian32(fixed + 20)};
 }
 
 }  // namespace
@@ -165,11 +158,12 @@ std::optional<FixedVersionInfo> ReadFixedVersionInfo(const ByteReader& read) {
   ImageReader image(read);
   std::array<std::uint8_t, 64> dos{};
   if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
-  const std::uint64_t peHeader = DoubleWord(&dos[0x3C]);
+  const std::uint64_t peHeader = LittleEndian32(&dos[0x3C]);
   std::array<std::uint8_t, 24> coff{};
-  if (!image.Read(peHeader, coff) || DoubleWord(coff.data()) != kPeSignature) return std::nullopt;
-  const std::uint16_t sectionCount = Word(&coff[6]);
-  const std::uint16_t optionalSize = Word(&coff[20]);
+  if (!image.Read(peHeader, coff) || LittleEndian32(coff.data()) != kPeSignature)
+    return std::nullopt;
+  const std::uint16_t sectionCount = LittleEndian16(&coff[6]);
+  const std::uint16_t optionalSize = LittleEndian16(&coff[20]);
   const std::uint64_t optionalHeader = peHeader + 24;
 
   const auto resources = ResourceDirectory(image, optionalHeader, optionalSize);
@@ -196,11 +190,11 @@ std::optional<FixedVersionInfo> ReadFixedVersionInfo(const ByteReader& read) {
 
   std::array<std::uint8_t, 16> dataEntry{};
   if (!image.Read(*root + language.target, dataEntry)) return std::nullopt;
-  const std::uint32_t dataSize = DoubleWord(&dataEntry[4]);
+  const std::uint32_t dataSize = LittleEndian32(&dataEntry[4]);
   if (dataSize < kFixedInfoOffset + kFixedInfoSize) return std::nullopt;
   std::vector<std::uint8_t> block(kFixedInfoOffset + kFixedInfoSize);
   const auto data =
-      image.FileOffset(DoubleWord(dataEntry.data()), static_cast<std::uint32_t>(block.size()));
+      image.FileOffset(LittleEndian32(dataEntry.data()), static_cast<std::uint32_t>(block.size()));
   if (!data || !image.Read(*data, block)) return std::nullopt;
   return ParseVersionBlock(block);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/little_endian.h"
 #include "core/delta/common/crc32.h"
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
@@ -36,9 +37,8 @@ class FieldReader {
 
   std::int32_t Integer(const std::string& field) {
     const std::string bytes = Bytes(4, field);
-    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
-                                     (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    return static_cast<std::int32_t>(
+        LittleEndian32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
   }
 
   std::int32_t IntegerIn(std::int32_t low, std::int32_t high, const std::string& field) {

@@ -5,6 +5,8 @@
 
 #include "core/engine/patcher_reader.h"
 
+#include "core/common/little_endian.h"
+
 namespace mw {
 
 namespace {
@@ -15,12 +17,6 @@ constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kSymbolSize = 18;
 constexpr std::size_t kSizeOfHeadersField = 60;  // in the optional header, PE32 and PE32+
-
-std::uint32_t DoubleWord(const std::uint8_t* bytes) {
-  return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
-         (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
-}
-std::uint16_t Word(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] | (bytes[1] << 8)); }
 
 template <std::size_t N>
 bool ReadArray(const ByteReader& read, std::uint64_t offset, std::array<std::uint8_t, N>& into) {
@@ -40,17 +36,17 @@ std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
   std::array<std::uint8_t, 4> peOffsetBytes{};
   if (!ReadArray(read, 0, mz) || mz[0] != 'M' || mz[1] != 'Z') return std::nullopt;
   if (!ReadArray(read, kPeOffsetField, peOffsetBytes)) return std::nullopt;
-  const std::uint64_t peOffset = DoubleWord(peOffsetBytes.data());
+  const std::uint64_t peOffset = LittleEndian32(peOffsetBytes.data());
 
   std::array<std::uint8_t, 4 + kFileHeaderSize> headers{};
-  if (!ReadArray(read, peOffset, headers) || DoubleWord(headers.data()) != kPeSignature) {
+  if (!ReadArray(read, peOffset, headers) || LittleEndian32(headers.data()) != kPeSignature) {
     return std::nullopt;
   }
   const std::uint8_t* fileHeader = headers.data() + 4;
-  const std::uint16_t sectionCount = Word(fileHeader + 2);
-  const std::uint32_t symbolTable = DoubleWord(fileHeader + 8);
-  const std::uint32_t symbolCount = DoubleWord(fileHeader + 12);
-  const std::uint16_t optionalSize = Word(fileHeader + 16);
+  const std::uint16_t sectionCount = LittleEndian16(fileHeader + 2);
+  const std::uint32_t symbolTable = LittleEndian32(fileHeader + 8);
+  const std::uint32_t symbolCount = LittleEndian32(fileHeader + 12);
+  const std::uint16_t optionalSize = LittleEndian16(fileHeader + 16);
   const std::uint64_t optionalHeader = peOffset + 4 + kFileHeaderSize;
 
   const std::uint64_t sectionTable = optionalHeader + optionalSize;
@@ -58,7 +54,7 @@ std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
   if (optionalSize >= kSizeOfHeadersField + 4) {
     std::array<std::uint8_t, 4> sizeOfHeaders{};
     if (!ReadArray(read, optionalHeader + kSizeOfHeadersField, sizeOfHeaders)) return std::nullopt;
-    end = std::max<std::uint64_t>(end, DoubleWord(sizeOfHeaders.data()));
+    end = std::max<std::uint64_t>(end, LittleEndian32(sizeOfHeaders.data()));
   }
 
   std::vector<std::uint8_t> sections(std::size_t{sectionCount} * kSectionHeaderSize);
@@ -67,8 +63,8 @@ std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
   }
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const std::uint8_t* section = &sections[i * kSectionHeaderSize];
-    const std::uint32_t rawSize = DoubleWord(section + 16);
-    const std::uint32_t rawOffset = DoubleWord(section + 20);
+    const std::uint32_t rawSize = LittleEndian32(section + 16);
+    const std::uint32_t rawOffset = LittleEndian32(section + 20);
     if (rawSize == 0) continue;  // uninitialised data takes no room in the file
     end = std::max<std::uint64_t>(end, std::uint64_t{rawOffset} + rawSize);
   }
@@ -81,7 +77,7 @@ std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
     std::array<std::uint8_t, 4> stringsSize{};
     if (!ReadArray(read, strings, stringsSize)) return std::nullopt;
     end = std::max<std::uint64_t>(
-        end, strings + std::max<std::uint32_t>(4, DoubleWord(stringsSize.data())));
+        end, strings + std::max<std::uint32_t>(4, LittleEndian32(stringsSize.data())));
   }
   if (!Holds(read, end)) return std::nullopt;
   return end;

@@ -3,20 +3,12 @@
 #include <shlobj.h>
 
 #include "platform/file_system.h"
+#include "programs/runtime/known_folders.h"
 #include "programs/runtime/runtime_resources.h"
 #include "programs/runtime/wide_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {
-namespace {
-
-std::string WithoutTrailingBackslash(std::string folder) {
-  while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
-}  // namespace
-
 FolderPage::FolderPage(UpdateSession& session) : WizardPage(session, IDD_FOLDER) {}
 
 bool FolderPage::Applies() const { return Session().NeedsAppFolder(); }

@@ -6,12 +6,6 @@
 namespace mw::runtime {
 namespace {
 
-std::string WithoutTrailingBackslash(std::string folder) {
-  // A drive root keeps its backslash: "C:" alone means the drive's current folder.
-  while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
 void AddShellFolder(FolderMap& folders, const char* token, int csidl) {
   char path[MAX_PATH] = {};
   if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) && path[0]) {
@@ -26,6 +20,11 @@ void AddFromCall(FolderMap& folders, const char* token, UINT(WINAPI* call)(LPSTR
 }
 
 }  // namespace
+
+std::string WithoutTrailingBackslash(std::string folder) {
+  while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
 
 std::string ProgramFolder() {
   char path[MAX_PATH] = {};

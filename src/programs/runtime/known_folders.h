@@ -42,6 +42,10 @@ namespace mw::runtime {
 // Every token but {app}, which the caller adds once the user has chosen it.
 FolderMap SystemFolders();
 
+// The folder without trailing backslashes; a drive root keeps its own
+// ("C:\\"), since "C:" alone means the drive's current folder.
+std::string WithoutTrailingBackslash(std::string folder);
+
 // The folder that holds the running program, without a trailing backslash.
 std::string ProgramFolder();
 
