@@ -15,7 +15,8 @@ TEST(PatcherCommandLine, SplitsLikeWindowsPrograms) {
 }
 
 TEST(PatcherCommandLine, ReadsEverySwitch) {
-  PatcherCommandLine line = ParsePatcherCommandLine("/s /d=\"C:\\Program Files\\App\" /Log=C:\\u.log");
+  PatcherCommandLine line =
+      ParsePatcherCommandLine("/s /d=\"C:\\Program Files\\App\" /Log=C:\\u.log");
   EXPECT_TRUE(line.silent);
   EXPECT_FALSE(line.showUsage);
   EXPECT_EQ(line.appFolder, "C:\\Program Files\\App");
@@ -41,9 +42,9 @@ TEST(PatcherCommandLine, UsageAndRefusals) {
     const char* text;
     const char* unknown;
   };
-  for (const Case& c : {Case{"/?", ""}, Case{"/S /help", ""}, Case{"/X", "/X"},
-                        Case{"extra /S", "extra"}, Case{"/D=", "/D="}, Case{"/LOG=", "/LOG="},
-                        Case{"/Silent", "/Silent"}}) {
+  for (const Case& c :
+       {Case{"/?", ""}, Case{"/S /help", ""}, Case{"/X", "/X"}, Case{"extra /S", "extra"},
+        Case{"/D=", "/D="}, Case{"/LOG=", "/LOG="}, Case{"/Silent", "/Silent"}}) {
     PatcherCommandLine line = ParsePatcherCommandLine(c.text);
     EXPECT_TRUE(line.showUsage) << c.text;
     EXPECT_EQ(line.unknownArgument, c.unknown) << c.text;

@@ -38,9 +38,7 @@ std::optional<std::string> SwitchValue(std::string_view argument, std::string_vi
 
 // An unquoted /D= folder with blanks arrives in pieces; when /D= is the last
 // switch, the pieces after it belong to the folder.
-bool LooksLikeSwitch(std::string_view argument) {
-  return !argument.empty() && argument[0] == '/';
-}
+bool LooksLikeSwitch(std::string_view argument) { return !argument.empty() && argument[0] == '/'; }
 
 }  // namespace
 
@@ -86,8 +84,7 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
     if (next == '%') {
       result += '%';
       ++i;
-    } else if (next >= '1' && next <= '9' &&
-               static_cast<std::size_t>(next - '1') < values.size()) {
+    } else if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < values.size()) {
       result += values[next - '1'];
       ++i;
     } else {

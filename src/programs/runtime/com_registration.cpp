@@ -1,7 +1,7 @@
 #include "programs/runtime/com_registration.h"
 
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include "core/common/strings.h"
 #include "platform/win32/handle.h"
@@ -19,8 +19,8 @@ std::string HresultText(const char* what, HRESULT result) {
 bool RegisterTypeLibrary(const std::string& path, bool registering, std::string& failure) {
   const std::wstring widePath = Widen(path);
   ITypeLib* library = nullptr;
-  HRESULT result = LoadTypeLibEx(widePath.c_str(), registering ? REGKIND_REGISTER : REGKIND_NONE,
-                                 &library);
+  HRESULT result =
+      LoadTypeLibEx(widePath.c_str(), registering ? REGKIND_REGISTER : REGKIND_NONE, &library);
   if (FAILED(result)) {
     failure = HresultText("LoadTypeLibEx", result);
     return false;

@@ -47,8 +47,8 @@ std::wstring StatusText(const UpdateSession& session) {
 std::wstring Summary(const ApplyResult& result) {
   std::wstring text;
   for (const ItemResult& item : result.items) {
-    text += LoadText(OutcomeTextId(item.outcome, result.rolledBack)) + L": " +
-            Widen(item.destination);
+    text +=
+        LoadText(OutcomeTextId(item.outcome, result.rolledBack)) + L": " + Widen(item.destination);
     const bool explain = item.outcome != ItemOutcome::kDone &&
                          item.outcome != ItemOutcome::kAlreadyCurrent && !item.message.empty();
     if (explain) text += L" (" + Widen(item.message) + L")";

@@ -26,10 +26,10 @@ bool FolderPage::OnNext() {
   GetDlgItemTextW(Window(), IDC_FOLDER_EDIT, text, MAX_PATH);
   const std::string folder = WithoutTrailingBackslash(Narrow(text));
   if (folder.empty() || !platform::FolderExists(folder)) {
-    MessageBoxW(Sheet(),
-                FormatText(IDS_FOLDER_MISSING, {folder, Session().data.header.ApplicationName})
-                    .c_str(),
-                LoadText(IDS_TITLE).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(
+        Sheet(),
+        FormatText(IDS_FOLDER_MISSING, {folder, Session().data.header.ApplicationName}).c_str(),
+        LoadText(IDS_TITLE).c_str(), MB_OK | MB_ICONWARNING);
     SetFocus(Item(IDC_FOLDER_EDIT));
     return false;
   }
@@ -42,8 +42,7 @@ void FolderPage::OnCommand(WORD id, WORD code) {
 }
 
 void FolderPage::Browse() {
-  const std::wstring title =
-      FormatText(IDS_BROWSE_TITLE, {Session().data.header.ApplicationName});
+  const std::wstring title = FormatText(IDS_BROWSE_TITLE, {Session().data.header.ApplicationName});
   BROWSEINFOW browse{};
   browse.hwndOwner = Sheet();
   browse.lpszTitle = title.c_str();

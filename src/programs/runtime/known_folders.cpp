@@ -1,7 +1,7 @@
 #include "programs/runtime/known_folders.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 namespace mw::runtime {
 namespace {
@@ -41,8 +41,8 @@ FolderMap SystemFolders() {
   AddFromCall(folders, "{sys}", GetSystemDirectoryA);
   const std::string current = ProgramFolder();
   if (!current.empty()) folders["{current}"] = current;
-  if (auto win = folders.find("{win}"); win != folders.end() && win->second.size() >= 2 &&
-                                        win->second[1] == ':') {
+  if (auto win = folders.find("{win}");
+      win != folders.end() && win->second.size() >= 2 && win->second[1] == ':') {
     folders["{sd}"] = win->second.substr(0, 2) + "\\";
   }
   char temp[MAX_PATH + 1] = {};

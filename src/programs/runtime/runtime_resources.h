@@ -21,7 +21,6 @@
 #define IDC_SUMMARY 1009
 #define IDC_FOLDER_LABEL 1010
 
-
 // Strings
 #define IDS_TITLE 1
 #define IDS_WELCOME_HEADING 2

@@ -3,8 +3,8 @@
 // property-sheet notifications it cares about.
 #pragma once
 
-#include <windows.h>
 #include <prsht.h>
+#include <windows.h>
 
 #include "programs/runtime/update_session.h"
 

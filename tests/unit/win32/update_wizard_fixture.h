@@ -78,10 +78,10 @@ class UpdateWizardTest : public ::testing::Test {
     const std::string output = dir_.File("ptc" + std::to_string(outputs_++) + ".tmp");
     EXPECT_TRUE(platform::WriteWholeFile(output, ""));
     const std::string compiler = "\"" + test::SiblingProgram("QvPC") + "\"";
-    EXPECT_EQ(test::RunCommandLine(
-                  delta::BuilderCompilerCommandLine(compiler, oldFile, newFile, output),
-                  dir_.File("errors.txt")),
-              0);
+    EXPECT_EQ(
+        test::RunCommandLine(delta::BuilderCompilerCommandLine(compiler, oldFile, newFile, output),
+                             dir_.File("errors.txt")),
+        0);
     return output;
   }
 
@@ -135,9 +135,9 @@ class UpdateWizardTest : public ::testing::Test {
   // Runs a patcher unattended on a fresh copy of `tree`; returns its exit code.
   int RunOn(const std::string& patcher, const Tree& tree, const std::string& target) {
     WriteTree(target, tree);
-    return test::RunCommandLine("\"" + patcher + "\" /S /D=\"" + target + "\" /LOG=\"" +
-                                    dir_.File("update.log") + "\"",
-                                dir_.File("errors.txt"));
+    return test::RunCommandLine(
+        "\"" + patcher + "\" /S /D=\"" + target + "\" /LOG=\"" + dir_.File("update.log") + "\"",
+        dir_.File("errors.txt"));
   }
 
   test::TempDir dir_;

@@ -2,8 +2,8 @@
 // page checked and photographed, a file held open by another program on the
 // way, and the result compared with the new version. The pictures go to
 // $MW_ARTEFACTS (or "artefacts" beside the runner) for people to look at.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <functional>
@@ -165,18 +165,17 @@ class UpdateWizardGuiTest : public UpdateWizardTest {
 };
 
 TEST_F(UpdateWizardGuiTest, EveryPageInEnglishAndFrench) {
-  const std::string english =
-      BuildPatcher("UpdateWizard_en", "DemoEnglish", "Version 2.0\r\n\r\n- Faster start\r\n- Notes");
+  const std::string english = BuildPatcher("UpdateWizard_en", "DemoEnglish",
+                                           "Version 2.0\r\n\r\n- Faster start\r\n- Notes");
   const std::string target = dir_.File("english");
-  EXPECT_EQ(WalkThrough(english, "wizard-en", target),
-            static_cast<int>(PatcherExitCode::kSuccess));
+  EXPECT_EQ(WalkThrough(english, "wizard-en", target), static_cast<int>(PatcherExitCode::kSuccess));
   EXPECT_EQ(ReadTree(target), newTree_);
 
-  const std::string french = BuildPatcher(
-      "UpdateWizard_fr", "DemoFrench",
-      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Version 2.0}\\par\\par "
-      "D\\'e9marrage plus rapide.\\par {\\i Notes} ajout\\'e9es.}",
-      true);
+  const std::string french =
+      BuildPatcher("UpdateWizard_fr", "DemoFrench",
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Version 2.0}\\par\\par "
+                   "D\\'e9marrage plus rapide.\\par {\\i Notes} ajout\\'e9es.}",
+                   true);
   const std::string frenchTarget = dir_.File("french");
   EXPECT_EQ(WalkThrough(french, "wizard-fr", frenchTarget),
             static_cast<int>(PatcherExitCode::kSuccess));

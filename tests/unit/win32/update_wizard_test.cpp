@@ -53,6 +53,46 @@ TEST_F(UpdateWizardTest, WrongOldFileRefusesTheWholeUpdate) {
   EXPECT_EQ(ReadTree(target), modified);
 }
 
+// The renames Windows carries out at its next start, as one text.
+std::string PendingRenames() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
+                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    return "";
+  }
+  std::string value(65536, '\0');
+  DWORD size = static_cast<DWORD>(value.size());
+  const LONG status = RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(value.data()), &size);
+  RegCloseKey(key);
+  value.resize(status == ERROR_SUCCESS ? size : 0);
+  return value;
+}
+
+TEST_F(UpdateWizardTest, UnattendedFileInUseIsReplacedAtRestart) {
+  const std::string target = dir_.File("busy");
+  WriteTree(target, oldTree_);
+  const std::string busy = target + "\\bin\\core.dll";
+  HANDLE held =
+      CreateFileA(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const int exitCode = test::RunCommandLine("\"" + patcher_ + "\" /S /D=\"" + target + "\"",
+                                            dir_.File("errors.txt"));
+  CloseHandle(held);
+  EXPECT_EQ(exitCode, static_cast<int>(PatcherExitCode::kRestartNeeded));
+
+  // Everything else is done; the held file waits for the restart.
+  Tree expected = newTree_;
+  expected["bin\\core.dll"] = oldTree_["bin\\core.dll"];
+  Tree found = ReadTree(target);
+  for (auto it = found.begin(); it != found.end();) {
+    it = it->first.rfind("bin\\core.dll", 0) == 0 && it->first != "bin\\core.dll" ? found.erase(it)
+                                                                                  : std::next(it);
+  }
+  EXPECT_EQ(found, expected);
+  EXPECT_NE(ToLower(PendingRenames()).find(ToLower(busy)), std::string::npos);
+}
+
 // The COM server a key names as its in-process server, or "" when the key is missing.
 std::string RegisteredServer(const std::string& progId) {
   const std::string classes = "Software\\Classes\\";
