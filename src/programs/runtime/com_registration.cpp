@@ -1,7 +1,8 @@
 #include "programs/runtime/com_registration.h"
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include "core/common/strings.h"
 #include "platform/win32/handle.h"

@@ -1,7 +1,8 @@
 #include "programs/runtime/known_folders.h"
 
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 
 namespace mw::runtime {
 namespace {

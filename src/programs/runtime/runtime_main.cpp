@@ -1,8 +1,9 @@
 // The patcher runtime (the Update Wizard): reads the update that the builder
 // appended to this very file and applies it, with the wizard's pages or, with
 // /S, unattended.
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <exception>
 

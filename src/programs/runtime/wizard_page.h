@@ -3,8 +3,9 @@
 // property-sheet notifications it cares about.
 #pragma once
 
-#include <prsht.h>
 #include <windows.h>
+
+#include <prsht.h>
 
 #include "programs/runtime/update_session.h"
 

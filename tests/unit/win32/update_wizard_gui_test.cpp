@@ -2,8 +2,9 @@
 // page checked and photographed, a file held open by another program on the
 // way, and the result compared with the new version. The pictures go to
 // $MW_ARTEFACTS (or "artefacts" beside the runner) for people to look at.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <functional>
