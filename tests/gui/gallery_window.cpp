@@ -45,7 +45,7 @@ Gallery::Gallery() {
   wc.lpszClassName = kGalleryClass;
   ::RegisterClassA(&wc);
   window_ = ::CreateWindowExA(0, kGalleryClass, "QvSupportCtls gallery",
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 780, 420, nullptr,
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 780, 600, nullptr,
                               nullptr, wc.hInstance, nullptr);
   if (!window_) {
     failure_ = "cannot create the gallery window";
@@ -101,7 +101,51 @@ void Gallery::Build() {
   upDown->SetMaxValue(10);
   border->SetBorderType(controls::bdrSunkenDouble);
   border->SetBorderSide(controls::bdrAll);
+  BuildDockForm();
 }
+
+void Gallery::BuildDockForm() {
+  const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  dockForm = ::CreateWindowExA(0, kGalleryClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10,
+                               380, 750, 170, window_, nullptr, instance, nullptr);
+  ::CreateWindowExA(0, "STATIC", "The form's own content lies between its docked tab areas.",
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 220, 70, 420, 20, dockForm, nullptr,
+                    instance, nullptr);
+  auto make = [&](DockedSite& site, int x, const char* first, const char* second) {
+    auto* area = static_cast<controls::IVsTabArea*>(
+        create_("QvSupportCtls.VsTabArea", dockForm, x, 0, 192, 170, 0, &site, nullptr));
+    if (!area) {
+      if (failure_.empty()) failure_ = "cannot create a docked tab area";
+      return area;
+    }
+    area->SetPinnable(true);
+    area->SetShowCloseButton(true);
+    controls::cTabCollection tabs(area);
+    for (const char* caption : {first, second}) {
+      HWND panel = ::CreateWindowExA(WS_EX_CLIENTEDGE, "STATIC", caption, WS_CHILD, 0, 0, 10, 10,
+                                     dockForm, nullptr, instance, nullptr);
+      tabs.Add({}, {}, caption).SetPanel(panel);
+    }
+    return area;
+  };
+  leftDock = make(leftSite_, 0, "Solution", "Classes");
+  rightDock = make(rightSite_, 750 - 192, "Properties", "Output");
+  if (rightDock) rightDock->SetPinned(false);
+}
+
+void DockedSite::TabSelected(controls::IVsTabArea&, controls::cTab* tab) {
+  gallery_.events.push_back("TabSelected " + (tab ? tab->Key() : std::string("-")));
+}
+
+void DockedSite::TabClose(controls::IVsTabArea&, controls::cTab& tab, bool& cancel) {
+  gallery_.events.push_back("TabClose " + tab.Key());
+  cancel = gallery_.cancelNextClose;
+  gallery_.cancelNextClose = false;
+}
+
+void DockedSite::Pinned(controls::IVsTabArea&) { gallery_.events.push_back("Pinned"); }
+
+void DockedSite::UnPinned(controls::IVsTabArea&) { gallery_.events.push_back("UnPinned"); }
 
 void Gallery::Show() {
   ::ShowWindow(window_, SW_SHOWNORMAL);
@@ -141,6 +185,10 @@ void Gallery::TabClose(controls::IVsTabArea&, controls::cTab& tab, bool& cancel)
 
 void Gallery::TabClick(controls::IVsTabArea&, controls::cTab& tab, int button, int, float, float) {
   events.push_back("TabClick " + tab.Key() + " " + std::to_string(button));
+}
+
+void Gallery::TabDoubleClick(controls::IVsTabArea&, controls::cTab& tab) {
+  events.push_back("TabDoubleClick " + tab.Key());
 }
 
 void Gallery::TabBarClick(controls::IVsTabArea&, int button, int, float, float) {

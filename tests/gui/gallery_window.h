@@ -14,6 +14,25 @@
 
 namespace mw::test {
 
+class Gallery;
+
+// The site of a tab area docked to an edge of its form: it says so through
+// Align and records the area's events in the gallery's list.
+class DockedSite : public controls::IControlSite {
+ public:
+  DockedSite(Gallery& gallery, int align) : gallery_(gallery), align_(align) {}
+  int Align() override { return align_; }
+  controls::FontSpec AmbientFont() override { return {"Tahoma", 8.25}; }
+  void TabSelected(controls::IVsTabArea&, controls::cTab* tab) override;
+  void TabClose(controls::IVsTabArea& area, controls::cTab& tab, bool& cancel) override;
+  void Pinned(controls::IVsTabArea&) override;
+  void UnPinned(controls::IVsTabArea&) override;
+
+ private:
+  Gallery& gallery_;
+  int align_;
+};
+
 class Gallery : public controls::IControlSite {
  public:
   // Loads the library and creates the window with every control (hidden
@@ -38,10 +57,15 @@ class Gallery : public controls::IControlSite {
   controls::IUpDown* upDown = nullptr;
   controls::IBorder* border = nullptr;
   controls::IControl* logo = nullptr;
+  // Pinnable tab areas in a form of their own (the dock form): one docked to
+  // its left edge, one to its right.
+  HWND dockForm = nullptr;
+  controls::IVsTabArea* leftDock = nullptr;
+  controls::IVsTabArea* rightDock = nullptr;
 
   // Events in the order raised: "SplitBarMoved", "TabSelected I1",
   // "TabSelected -", "TabClick I2 1", "TabClose I2", "TabBarClick 1",
-  // "Click", "Change 8", ...
+  // "Click", "Change 8", "TabDoubleClick I1", "Pinned", "UnPinned", ...
   std::vector<std::string> events;
   // Set by a test: the next TabClose handler cancels.
   bool cancelNextClose = false;
@@ -55,17 +79,21 @@ class Gallery : public controls::IControlSite {
   void TabClose(controls::IVsTabArea&, controls::cTab& tab, bool& cancel) override;
   void TabClick(controls::IVsTabArea&, controls::cTab& tab, int button, int, float, float) override;
   void TabBarClick(controls::IVsTabArea&, int button, int, float, float) override;
+  void TabDoubleClick(controls::IVsTabArea&, controls::cTab& tab) override;
   controls::FontSpec AmbientFont() override { return {"Tahoma", 8.25}; }
 
  private:
   controls::IControl* Create(const char* progId, HWND parent, int x, int y, int cx, int cy);
   void Build();
+  void BuildDockForm();
 
   HMODULE library_ = nullptr;
   controls::QvCreateControlProc create_ = nullptr;
   HWND window_ = nullptr;
   std::map<HWND, std::string> tags_;
   std::string failure_;
+  DockedSite leftSite_{*this, 3};
+  DockedSite rightSite_{*this, 4};
 };
 
 // The library file beside the running program.

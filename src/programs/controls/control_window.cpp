@@ -12,13 +12,15 @@ namespace {
 HINSTANCE g_module = nullptr;
 
 const ControlClassEntry kClasses[] = {
-    {"QvSupportCtls.Splitter", &CreateSplitterWindow},
-    {"QvSupportCtls.ctlPanel", &CreatePanelWindow},
-    {"QvSupportCtls.ctlBorder", &CreateBorderWindow},
-    {"QvSupportCtls.VsTabArea", &CreateTabAreaWindow},
-    {"QvSupportCtls.QvLinkEx", &CreateLinkWindow},
-    {"QvSupportCtls.ctlUpDown", &CreateUpDownWindow},
-    {"QvSupportCtls.ctlLogo", &CreateLogoWindow},
+    {"QvSupportCtls.Splitter", &CreateSplitterWindow, false},
+    {"QvSupportCtls.ctlPanel", &CreatePanelWindow, false},
+    {"QvSupportCtls.ctlBorder", &CreateBorderWindow, false},
+    {"QvSupportCtls.VsTabArea", &CreateTabAreaWindow, false},
+    {"QvSupportCtls.QvLinkEx", &CreateLinkWindow, false},
+    {"QvSupportCtls.ctlUpDown", &CreateUpDownWindow, false},
+    {"QvSupportCtls.ctlLogo", &CreateLogoWindow, false},
+    {"QvPatchManager.VsTabArea", &CreateBuilderTabAreaWindow, true},
+    {"QvPatchManager.QvLinkEx", &CreateLinkWindow, true},
 };
 
 const ControlClassEntry* EntryFor(HWND window) {
@@ -91,9 +93,15 @@ long ControlWindow::PixelsToTwips(long pixels, bool horizontal) {
   return horizontal ? PixelsToTwipsX(pixels) : PixelsToTwipsY(pixels);
 }
 
-void RegisterControlWindowClasses(HINSTANCE module) {
+namespace {
+
+void RegisterClasses(HINSTANCE module, bool builderCopies) {
   g_module = module;
+  // The tab area's tool tips.
+  INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&common);
   for (const ControlClassEntry& entry : kClasses) {
+    if (entry.builderCopy != builderCopies) continue;
     WNDCLASSEXA wc{};
     if (::GetClassInfoExA(module, entry.progId, &wc)) continue;
     wc.cbSize = sizeof wc;
@@ -107,17 +115,32 @@ void RegisterControlWindowClasses(HINSTANCE module) {
   }
 }
 
+}  // namespace
+
+void RegisterControlWindowClasses(HINSTANCE module) { RegisterClasses(module, false); }
+
+void RegisterBuilderControlClasses(HINSTANCE module) {
+  UseBuilderErrorRouting();
+  RegisterClasses(module, true);
+}
+
 void UnregisterControlWindowClasses(HINSTANCE module) {
-  for (const ControlClassEntry& entry : kClasses) ::UnregisterClassA(entry.progId, module);
+  for (const ControlClassEntry& entry : kClasses) {
+    if (!entry.builderCopy) ::UnregisterClassA(entry.progId, module);
+  }
 }
 
 IControl* CreateControl(HINSTANCE module, const char* progId, HWND parent, int x, int y, int cx,
                         int cy, int id, IControlSite* site, IPropertyStore* store) {
-  bool known = false;
-  for (const ControlClassEntry& entry : kClasses)
-    known = known || ::lstrcmpiA(entry.progId, progId) == 0;
+  const ControlClassEntry* known = nullptr;
+  for (const ControlClassEntry& entry : kClasses) {
+    if (::lstrcmpiA(entry.progId, progId) == 0) known = &entry;
+  }
   if (!known) return nullptr;
-  RegisterControlWindowClasses(module);
+  // A module makes the builder's copies only once it has asked for them.
+  WNDCLASSEXA registered{};
+  if (known->builderCopy && !::GetClassInfoExA(module, progId, &registered)) return nullptr;
+  if (!known->builderCopy) RegisterControlWindowClasses(module);
   ControlCreation creation{site};
   HWND window = ::CreateWindowExA(0, progId, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, cx,
                                   cy, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),

@@ -47,12 +47,19 @@ using ControlFactory = ControlWindow* (*)(HWND window, IControlSite* site);
 struct ControlClassEntry {
   const char* progId;
   ControlFactory factory;
+  bool builderCopy;  // one of the builder's own copies
 };
 
-// Registers the window classes of all controls for a module (the library, or
-// a program that links the controls itself). Idempotent per module.
+// Registers the window classes of the library's seven controls for a module.
+// Idempotent per module.
 void RegisterControlWindowClasses(HINSTANCE module);
 void UnregisterControlWindowClasses(HINSTANCE module);
+
+// For the builder, which links the controls' sources itself: registers its
+// own copies "QvPatchManager.VsTabArea" and "QvPatchManager.QvLinkEx" for
+// its module and sends the controls' failure reports to its error log (see
+// UseBuilderErrorRouting). Idempotent per module.
+void RegisterBuilderControlClasses(HINSTANCE module);
 
 // QvCreateControl's work; see qv_controls.h.
 IControl* CreateControl(HINSTANCE module, const char* progId, HWND parent, int x, int y, int cx,
@@ -63,6 +70,7 @@ ControlWindow* CreateSplitterWindow(HWND window, IControlSite* site);
 ControlWindow* CreatePanelWindow(HWND window, IControlSite* site);
 ControlWindow* CreateBorderWindow(HWND window, IControlSite* site);
 ControlWindow* CreateTabAreaWindow(HWND window, IControlSite* site);
+ControlWindow* CreateBuilderTabAreaWindow(HWND window, IControlSite* site);
 ControlWindow* CreateLinkWindow(HWND window, IControlSite* site);
 ControlWindow* CreateUpDownWindow(HWND window, IControlSite* site);
 ControlWindow* CreateLogoWindow(HWND window, IControlSite* site);

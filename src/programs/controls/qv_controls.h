@@ -34,6 +34,7 @@
 namespace mw::controls {
 
 class IControl;
+class IImageListControl;
 class ISplitter;
 class IVsTabArea;
 class cTab;
@@ -178,6 +179,27 @@ class IUpDown : public IControl {
   ~IUpDown() = default;
 };
 
+// An image-list control of the host's form, implemented by the host. Its
+// members answer false when they fail; nothing is thrown across the library.
+class IImageListControl {
+ public:
+  // The object's type name; "ImageList" for a genuine image-list control.
+  virtual std::string TypeName() const = 0;
+  // The operating-system image list it holds.
+  virtual bool GetImageListHandle(HIMAGELIST& handle) = 0;
+  // The number of its images (numbered from 1) and their size in pixels.
+  virtual int ListImagesCount() = 0;
+  virtual int ImageWidth() = 0;
+  virtual int ImageHeight() = 0;
+  // Draws image `number` (from 1) into dc with its top left corner at
+  // (xTwips, yTwips); style 0 normal, 1 transparent, 2 selected, 3 focus.
+  // dc may be nullptr (a probe that draws nothing).
+  virtual bool Draw(int number, HDC dc, long xTwips, long yTwips, int style) = 0;
+
+ protected:
+  ~IImageListControl() = default;
+};
+
 // An error for the host, carried across the library's boundary as data and
 // thrown on the host's side (see ThrowIfFailed).
 struct HostError {
@@ -202,7 +224,10 @@ class IVsTabArea : public IControl {
   virtual bool Shown() const = 0;
   virtual void SetShown(bool value) = 0;
   virtual RECT ClientRectangle() const = 0;
+  // The image list, as a handle or as the host's image-list control (which
+  // must outlive its use by the control or be replaced first).
   virtual void SetImageList(HIMAGELIST handle) = 0;
+  virtual void SetImageListControl(IImageListControl* control) = 0;
   virtual std::uint32_t BackColor() const = 0;
   virtual void SetBackColor(std::uint32_t value) = 0;
   virtual std::uint32_t ForeColor() const = 0;
@@ -244,7 +269,8 @@ class IVsTabArea : public IControl {
   virtual int TabIndex(std::int32_t id) = 0;
   virtual void SetTabIndex(std::int32_t id, int index, HostError& error) = 0;
   // Where a tab lies in the strip as last drawn, in client pixels (scrolling
-  // applied); empty for an unknown tab.
+  // applied), or its cell in the collapsed strip while collapsed; empty for
+  // an unknown tab.
   virtual RECT TabRectangle(std::int32_t id) = 0;
   // The source of errors raised for the host ("<program>.VsTabArea").
   virtual std::string ErrorSource() const = 0;

@@ -1,5 +1,6 @@
 // The tab strip's mouse rules: press selects or arms a button, move tracks the
-// hot button or reorders the pressed tab, release clicks.
+// hot button or reorders the pressed tab, release clicks. The builder's copy
+// does everything when the button goes down. The tool tip follows the mouse.
 #include "programs/controls/tab_area_window.h"
 
 namespace mw::controls {
@@ -18,18 +19,13 @@ int ButtonMask(int mk) { return mk == MK_LBUTTON ? 1 : mk == MK_RBUTTON ? 2 : 4;
 
 }  // namespace
 
-namespace {
-std::vector<bool> EnabledFlags(TabList& tabs) {
-  std::vector<bool> enabled;
-  for (int i = 1; i <= tabs.Count(); ++i) enabled.push_back(tabs.At(i).Enabled);
-  return enabled;
-}
-}  // namespace
-
-void TabAreaWindow::OnPress(int button, long x, long y, WPARAM) {
-  const int selected = tabs_.Selected();
-  const StripButtonStates states =
-      ButtonStates(geometry_, offset_, selected >= 1 && tabs_.At(selected).CanClose);
+void TabAreaWindow::OnPress(int button, long x, long y) {
+  if (builderCopy_) {
+    OnBuilderPress(button, x, y);
+    return;
+  }
+  if (OnPinnablePress(button, x, y)) return;
+  const StripButtonStates states = ButtonStates(geometry_, offset_, SelectedCanClose());
   const StripButton hit = ButtonAt(geometry_, states, allowScroll_, x, y);
   if (hit != StripButton::kNone && button == MK_LBUTTON) {
     pressedButton_ = hotButton_ = hit;
@@ -39,7 +35,7 @@ void TabAreaWindow::OnPress(int button, long x, long y, WPARAM) {
     if (hit == StripButton::kScrollRight) ScrollRight();
     return;
   }
-  const int index = TabAt(geometry_, EnabledFlags(tabs_), x, y, offset_);
+  const int index = TabAt(geometry_, EnabledFlags(), x, y, offset_);
   if (index > 0) {
     pressedTab_ = index;
     reorder_ = {};
@@ -49,7 +45,41 @@ void TabAreaWindow::OnPress(int button, long x, long y, WPARAM) {
   }
 }
 
+void TabAreaWindow::OnBuilderPress(int button, long x, long y) {
+  const float fx = static_cast<float>(x);
+  const float fy = static_cast<float>(y);
+  const StripButtonStates states = ButtonStates(geometry_, offset_, SelectedCanClose());
+  const StripButton hit = ButtonAt(geometry_, states, allowScroll_, x, y);
+  if (hit != StripButton::kNone && button == MK_LBUTTON) {
+    if (hit == StripButton::kScrollLeft) ScrollLeft();
+    if (hit == StripButton::kScrollRight) ScrollRight();
+    if (hit == StripButton::kClose) CloseSelected();
+    return;
+  }
+  const int index = TabAt(geometry_, EnabledFlags(), x, y, offset_);
+  if (index > 0) {
+    tabs_.Select(index);
+    Redraw();
+    RaiseTabEvent(index, [&](cTab& tab) {
+      site_->TabClick(*this, tab, ButtonMask(button), ShiftState(), fx, fy);
+    });
+    return;
+  }
+  if (site_) site_->TabBarClick(*this, ButtonMask(button), ShiftState(), fx, fy);
+}
+
 void TabAreaWindow::OnMove(long x, long y, WPARAM keys) {
+  if (!builderCopy_ && OnPinnableMove(x, y, keys)) return;
+  const StripButtonStates states = ButtonStates(geometry_, offset_, SelectedCanClose());
+  const StripButton hit = ButtonAt(geometry_, states, allowScroll_, x, y);
+  std::string tip(StripButtonTip(hit));
+  if (hit == StripButton::kNone) {
+    const int index = TabAt(geometry_, EnabledFlags(), x, y, offset_);
+    if (index > 0) tip = tabs_.At(index).ToolTipText;
+  }
+  ShowTip(tip);
+  if (builderCopy_) return;
+
   if (pressedTab_ > 0 && (keys & MK_LBUTTON)) {
     if (auto target = ReorderTarget(geometry_, pressedTab_, x, y, offset_, reorder_)) {
       tabs_.Move(pressedTab_, *target);
@@ -59,10 +89,6 @@ void TabAreaWindow::OnMove(long x, long y, WPARAM keys) {
     }
     return;
   }
-  const int selected = tabs_.Selected();
-  const StripButtonStates states =
-      ButtonStates(geometry_, offset_, selected >= 1 && tabs_.At(selected).CanClose);
-  const StripButton hit = ButtonAt(geometry_, states, allowScroll_, x, y);
   if (hit != hotButton_) {
     hotButton_ = hit;
     if (hit != StripButton::kNone) {
@@ -75,28 +101,18 @@ void TabAreaWindow::OnMove(long x, long y, WPARAM keys) {
     if (hit == StripButton::kScrollLeft) ScrollLeft();
     if (hit == StripButton::kScrollRight) ScrollRight();
   }
-  // The tool tip text follows the mouse.
-  std::string tip;
-  if (hit == StripButton::kScrollLeft) tip = "Scroll Left";
-  if (hit == StripButton::kScrollRight) tip = "Scroll Right";
-  if (hit == StripButton::kClose) tip = "Close";
-  if (hit == StripButton::kNone) {
-    const int index = TabAt(geometry_, EnabledFlags(tabs_), x, y, offset_);
-    if (index > 0) tip = tabs_.At(index).ToolTipText;
-  }
-  tip_ = tip;
 }
 
-void TabAreaWindow::OnRelease(int button, long x, long y, WPARAM) {
+void TabAreaWindow::OnRelease(int button, long x, long y) {
+  if (builderCopy_) return;
   if (::GetCapture() == Window()) ::ReleaseCapture();
+  if (OnPinnableRelease(x, y)) return;
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   if (pressedButton_ != StripButton::kNone) {
     const StripButton pressed = pressedButton_;
     pressedButton_ = StripButton::kNone;
-    const int selected = tabs_.Selected();
-    const StripButtonStates states =
-        ButtonStates(geometry_, offset_, selected >= 1 && tabs_.At(selected).CanClose);
+    const StripButtonStates states = ButtonStates(geometry_, offset_, SelectedCanClose());
     const bool over = ButtonAt(geometry_, states, allowScroll_, x, y) == pressed;
     Redraw();
     if (over) {
@@ -108,13 +124,19 @@ void TabAreaWindow::OnRelease(int button, long x, long y, WPARAM) {
   }
   if (pressedTab_ > 0) {
     pressedTab_ = 0;
-    const int index = TabAt(geometry_, EnabledFlags(tabs_), x, y, offset_);
+    const int index = TabAt(geometry_, EnabledFlags(), x, y, offset_);
     RaiseTabEvent(index, [&](cTab& tab) {
       site_->TabClick(*this, tab, ButtonMask(button), ShiftState(), fx, fy);
     });
     return;
   }
   if (site_) site_->TabBarClick(*this, ButtonMask(button), ShiftState(), fx, fy);
+}
+
+void TabAreaWindow::OnDoubleClick(long x, long y) {
+  if (Collapsible()) return;
+  const int index = TabAt(geometry_, EnabledFlags(), x, y, offset_);
+  RaiseTabEvent(index, [&](cTab& tab) { site_->TabDoubleClick(*this, tab); });
 }
 
 void TabAreaWindow::CloseSelected() {
@@ -125,6 +147,31 @@ void TabAreaWindow::CloseSelected() {
   if (cancel) return;
   // The handler may have changed the tabs; close the one it was asked about.
   if (selected <= tabs_.Count()) RemoveAt(selected);
+}
+
+// One tool of a tool-tip window covers the whole control; its text changes
+// as the mouse moves, and an empty text shows no tip.
+void TabAreaWindow::ShowTip(const std::string& text) {
+  if (text == tip_) return;
+  tip_ = text;
+  Trap("ToolTipText").Step([&] {
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(Window());
+    tool.lpszText = tip_.data();
+    if (!tipWindow_) {
+      tipWindow_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr,
+                                     ::GetModuleHandleA(nullptr), nullptr);
+      if (!tipWindow_) throw CError(kErrOutOfMemory, "", "The tool tip cannot be created");
+      ::SendMessageA(tipWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+      ::SendMessageA(tipWindow_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  });
 }
 
 }  // namespace mw::controls

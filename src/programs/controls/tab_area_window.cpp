@@ -4,6 +4,12 @@
 
 namespace mw::controls {
 
+namespace {
+
+RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
 void TabAreaWindow::RecomputeTabHeight() {
   WindowDc dc(Window());
   auto heightOf = [&](const FontSpec& spec) {
@@ -14,16 +20,16 @@ void TabAreaWindow::RecomputeTabHeight() {
     return static_cast<long>(size.cy);
   };
   const long height =
-      TabHeightFor(heightOf(font_), heightOf(selectedFont_), imageList_ ? iconHeight_ : 0);
+      TabHeightFor(heightOf(font_), heightOf(selectedFont_), HasImages() ? iconSize_.cy : 0);
   if (height != tabHeight_) {
     tabHeight_ = height;
-    SizePanels();
+    LayOut();
     RaiseResize();
   }
 }
 
-// Lays out and draws the strip into the off-screen surface, copies it to the
-// screen, and raises TabSelected when the drawing noticed a new selection.
+// Lays out and draws the control into the off-screen surface, copies it to
+// the screen, and raises TabSelected when the drawing noticed a new selection.
 void TabAreaWindow::Redraw() {
   ControlTrap trap = Trap("drawTabs");
   bool selectionChanged = false;
@@ -50,7 +56,7 @@ void TabAreaWindow::Redraw() {
     settings.allowScroll = allowScroll_;
     settings.showCloseButton = showCloseButton_;
     settings.pinnable = pinnable_;
-    geometry_ = LayOutStrip(settings, measures, imageList_ ? iconWidth_ : 0);
+    geometry_ = LayOutStrip(settings, measures, HasImages() ? iconSize_.cx : 0);
     for (int i = 1; i <= tabs_.Count(); ++i)
       tabs_.At(i).stripRect = geometry_.tabs[static_cast<std::size_t>(i - 1)];
 
@@ -64,24 +70,30 @@ void TabAreaWindow::Redraw() {
     }
     if (!allowScroll_) offset_ = 0;
 
-    // The client area, then the strip.
-    clientRect_ = {0, 0, size.cx, size.cy};
-    if (showTabs_) {
-      clientRect_.left += 1;
-      clientRect_.right -= 1;
-      if (tabAlign_ == TabAlignBottom) {
-        clientRect_.bottom -= tabHeight_;
-        clientRect_.top += 1;
-      } else {
-        clientRect_.top += tabHeight_;
-        clientRect_.bottom -= 1;
-      }
-    }
+    const Rect window{0, 0, size.cx, size.cy};
     HDC dc = surface_.get();
-    RECT all{0, 0, size.cx, size.cy};
-    FillSolid(dc, all, ToColorRef(kColourButtonFace));
-    FillSolid(dc, clientRect_, ToColorRef(backColour_));
-    if (showTabs_) DrawStrip(dc);
+    FillSolid(dc, ToRECT(window), ToColorRef(kColourButtonFace));
+    titleShown_ = false;
+    cells_.clear();
+    if (Collapsible()) {
+      // The collapsed strip along the docked edge; while the panel is out,
+      // the title bar above it.
+      DrawCollapsedStrip(dc, window);
+      clientRect_ = RECT{};
+      if (shown_ || sliding_) {
+        const Rect slide = SlideArea(window, Edge(), tabHeight_);
+        DrawTitleBar(dc, slide);
+        clientRect_ = {slide.left, title_.bar.bottom, slide.right, slide.bottom};
+        FillSolid(dc, clientRect_, ToColorRef(backColour_));
+      }
+    } else {
+      const bool title = pinnable_ && !builderCopy_;
+      clientRect_ =
+          ToRECT(TabClientArea(window, tabHeight_, tabAlign_, showTabs_, title ? tabHeight_ : 0));
+      FillSolid(dc, clientRect_, ToColorRef(backColour_));
+      if (showTabs_) DrawStrip(dc);
+      if (title) DrawTitleBar(dc, window);
+    }
     ::BitBlt(screen.get(), 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
   });
   if (selectionChanged) {
@@ -110,8 +122,7 @@ void TabAreaWindow::DrawStrip(HDC dc) {
   DrawLine(dc, w.right - 2, 1, w.right - 2, w.bottom - 2, face);
 
   const Rect& s = geometry_.strip;
-  RECT strip{s.left, s.top, s.right, s.bottom};
-  FillSolid(dc, strip, StripColour(face));
+  FillSolid(dc, ToRECT(s), StripColour(face));
   const bool bottom = tabAlign_ == TabAlignBottom;
   const long edgeY = bottom ? s.top : s.bottom - 1;
   GdiObject<HFONT> normal(CreateFontFor(font_));
@@ -146,11 +157,9 @@ void TabAreaWindow::DrawStrip(HDC dc) {
       DrawLine(dc, right - 1, r.top + 3, right - 1, r.bottom - 3, shadow);
     }
     RECT content{box.left + 8, box.top, box.right - 8, box.bottom};
-    if (imageList_ && tab.IconIndex >= 0 && iconWidth_ + 4 < content.right - content.left) {
-      const int y = (content.top + content.bottom - iconHeight_) / 2;
-      ImageList_DrawEx(imageList_, tab.IconIndex, dc, content.left + 2, y, 0, 0, CLR_NONE, CLR_NONE,
-                       tab.Enabled ? ILD_NORMAL : ILD_BLEND50);
-      content.left += iconWidth_ + 4;
+    if (HasImages() && tab.IconIndex >= 0 && iconSize_.cx + 4 < content.right - content.left) {
+      DrawTabIcon(dc, tab, content.left + 2, (content.top + content.bottom - iconSize_.cy) / 2);
+      content.left += iconSize_.cx + 4;
     }
     Selection font(dc, i == selected ? bold.get() : normal.get());
     ::SetTextColor(dc, i == selected ? ::GetSysColor(COLOR_WINDOWTEXT) : dark);
@@ -167,32 +176,43 @@ void TabAreaWindow::DrawStrip(HDC dc) {
     if (selectedRight < s.right) DrawLine(dc, selectedRight, edgeY, s.right - 1, edgeY, joint);
   }
 
-  const bool canClose = selected >= 1 && tabs_.At(selected).CanClose;
-  const StripButtonStates states = ButtonStates(geometry_, offset_, canClose);
-  auto rect = [](const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; };
+  const StripButtonStates states = ButtonStates(geometry_, offset_, SelectedCanClose());
   if (geometry_.scrollButtonsShown) {
-    DrawButton(dc, rect(geometry_.scrollLeftButton), "3", 10, states.scrollLeftEnabled,
-               StripButton::kScrollLeft);
-    DrawButton(dc, rect(geometry_.scrollRightButton), "4", 10, states.scrollRightEnabled,
-               StripButton::kScrollRight);
+    DrawStripButton(dc, geometry_.scrollLeftButton, StripButton::kScrollLeft,
+                    states.scrollLeftEnabled);
+    DrawStripButton(dc, geometry_.scrollRightButton, StripButton::kScrollRight,
+                    states.scrollRightEnabled);
   }
   if (geometry_.closeButtonShown) {
-    DrawButton(dc, rect(geometry_.closeButton), "r", 8, states.closeEnabled, StripButton::kClose);
+    DrawStripButton(dc, geometry_.closeButton, StripButton::kClose, states.closeEnabled);
   }
 }
 
-void TabAreaWindow::DrawButton(HDC dc, const RECT& r, const char* glyph, int points, bool enabled,
-                               StripButton which) {
+// The glyphs are drawn with lines rather than taken from a symbol font, which
+// not every system has.
+void TabAreaWindow::DrawStripButton(HDC dc, const Rect& r, StripButton which, bool enabled) {
   const bool hot = enabled && hotButton_ == which;
   const bool pressed = hot && pressedButton_ == which;
-  RECT inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-  if (pressed) ::OffsetRect(&inner, 1, 1);
-  GdiObject<HFONT> marlett(CreateFontFor({"Marlett", static_cast<double>(points)}));
-  Selection font(dc, marlett.get());
+  Rect inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  if (pressed) inner = {inner.left + 1, inner.top + 1, inner.right + 1, inner.bottom + 1};
   // A disabled glyph: the face colour, a little darker.
-  ::SetTextColor(dc, enabled ? ::GetSysColor(COLOR_3DDKSHADOW)
-                             : BlendColours(::GetSysColor(COLOR_BTNFACE), 0, 200));
-  ::DrawTextA(dc, glyph, 1, &inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  const COLORREF colour = enabled ? ::GetSysColor(COLOR_3DDKSHADOW)
+                                  : BlendColours(::GetSysColor(COLOR_BTNFACE), 0, 200);
+  if (which == StripButton::kClose) {
+    for (const auto& [from, to] : CrossGlyph(inner)) {
+      DrawLine(dc, from.x, from.y, to.x, to.y, colour);
+      DrawLine(dc, from.x + 1, from.y, to.x + 1, to.y, colour);
+    }
+  } else {
+    const auto corners = ArrowGlyph(inner, which == StripButton::kScrollLeft);
+    POINT points[3];
+    for (int i = 0; i < 3; ++i) points[i] = {corners[i].x, corners[i].y};
+    GdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, colour));
+    GdiObject<HBRUSH> brush(::CreateSolidBrush(colour));
+    Selection withPen(dc, pen.get());
+    Selection withBrush(dc, brush.get());
+    ::Polygon(dc, points, 3);
+  }
   if (hot) {
     const COLORREF topLeft = ::GetSysColor(pressed ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
     const COLORREF bottomRight = ::GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW);
@@ -203,12 +223,39 @@ void TabAreaWindow::DrawButton(HDC dc, const RECT& r, const char* glyph, int poi
   }
 }
 
+// An image-list control that draws its own images gets the image number
+// (from 1) and the point in twips; a disabled tab's icon is drawn greyed.
+void TabAreaWindow::DrawTabIcon(HDC dc, const TabRecord& tab, long x, long y) {
+  if (imageControl_) {
+    imageControl_->Draw(tab.IconIndex + 1, dc, PixelsToTwipsX(x), PixelsToTwipsY(y),
+                        tab.Enabled ? 1 : 2);
+    return;
+  }
+  if (tab.Enabled) {
+    ImageList_Draw(imageList_, tab.IconIndex, dc, x, y, ILD_TRANSPARENT);
+    return;
+  }
+  if (HICON icon = ImageList_GetIcon(imageList_, tab.IconIndex, ILD_NORMAL)) {
+    ::DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0,
+                 DST_ICON | DSS_DISABLED);
+    ::DestroyIcon(icon);
+  }
+}
+
+void TabAreaWindow::HidePanels() {
+  for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ::ShowWindow(child, SW_HIDE);
+  }
+}
+
 // The selected tab's panel fills the client area; every other contained
-// control is hidden.
+// control is hidden. A collapsed control shows no panel.
 void TabAreaWindow::SizePanels() {
   Trap("pSizePanels").Step([&] {
     const std::int32_t selectedId = SelectedTabId();
     HWND shown = selectedId >= 0 ? PanelOf(selectedId) : nullptr;
+    if (Collapsible() && !shown_ && !sliding_) shown = nullptr;
     for (HWND child = ::GetWindow(Window(), GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
       if (child != shown) ::ShowWindow(child, SW_HIDE);
@@ -222,19 +269,14 @@ void TabAreaWindow::SizePanels() {
   });
 }
 
-void TabAreaWindow::RaiseTabEvent(int index, const std::function<void(cTab&)>& raise) {
-  if (!site_ || index < 1 || index > tabs_.Count()) return;
-  cTab tab(this, Window(), tabs_.At(index).id);
-  raise(tab);
-}
-
 LRESULT TabAreaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const long x = GET_X_LPARAM(lParam);
   const long y = GET_Y_LPARAM(lParam);
   switch (message) {
     case WM_SIZE:
+      if (!resizing_ && Collapsible() && !shown_ && !sliding_) Collapse();
       Redraw();
-      SizePanels();
+      if (!Collapsible() || shown_ || sliding_) SizePanels();
       RaiseResize();
       return 0;
     case WM_ERASEBKGND:
@@ -247,44 +289,50 @@ LRESULT TabAreaWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
-      OnPress(MK_LBUTTON, x, y, wParam);
+      OnPress(MK_LBUTTON, x, y);
       return 0;
     case WM_RBUTTONDOWN:
-      OnPress(MK_RBUTTON, x, y, wParam);
+      OnPress(MK_RBUTTON, x, y);
       return 0;
     case WM_MBUTTONDOWN:
-      OnPress(MK_MBUTTON, x, y, wParam);
+      OnPress(MK_MBUTTON, x, y);
       return 0;
     case WM_MOUSEMOVE:
       OnMove(x, y, wParam);
       return 0;
     case WM_LBUTTONUP:
-      OnRelease(MK_LBUTTON, x, y, wParam);
+      OnRelease(MK_LBUTTON, x, y);
       return 0;
     case WM_RBUTTONUP:
-      OnRelease(MK_RBUTTON, x, y, wParam);
+      OnRelease(MK_RBUTTON, x, y);
       return 0;
     case WM_MBUTTONUP:
-      OnRelease(MK_MBUTTON, x, y, wParam);
+      OnRelease(MK_MBUTTON, x, y);
       return 0;
-    case WM_LBUTTONDBLCLK: {
-      const int index = TabAt(
-          geometry_,
-          [&] {
-            std::vector<bool> enabled;
-            for (int i = 1; i <= tabs_.Count(); ++i) enabled.push_back(tabs_.At(i).Enabled);
-            return enabled;
-          }(),
-          x, y, offset_);
-      RaiseTabEvent(index, [&](cTab& tab) { site_->TabDoubleClick(*this, tab); });
+    case WM_LBUTTONDBLCLK:
+      OnDoubleClick(x, y);
       return 0;
-    }
+    case WM_TIMER:
+      if (wParam == kTitleHotTimer) OnTitleHotTimer();
+      if (wParam == kSlideInTimer) OnSlideInTimer();
+      return 0;
+    case WM_DESTROY:
+      ::KillTimer(Window(), kTitleHotTimer);
+      ::KillTimer(Window(), kSlideInTimer);
+      if (tipWindow_) ::DestroyWindow(tipWindow_);
+      tipWindow_ = nullptr;
+      surface_.Release();
+      break;
   }
   return ControlWindow::OnMessage(message, wParam, lParam);
 }
 
 ControlWindow* CreateTabAreaWindow(HWND window, IControlSite* site) {
-  return new TabAreaWindow(window, site);
+  return new TabAreaWindow(window, site, false);
+}
+
+ControlWindow* CreateBuilderTabAreaWindow(HWND window, IControlSite* site) {
+  return new TabAreaWindow(window, site, true);
 }
 
 }  // namespace mw::controls
