@@ -20,9 +20,9 @@ std::vector<std::string> ParsedArguments::Values(const std::string& option) cons
 
 namespace {
 
-const OptionSpec* FindOption(const ArgumentRules& rules, const std::string& name) {
+const OptionRule* FindOption(const ArgumentRules& rules, const std::string& name) {
   const auto found = std::find_if(rules.options.begin(), rules.options.end(),
-                                  [&](const OptionSpec& spec) { return spec.name == name; });
+                                  [&](const OptionRule& option) { return option.name == name; });
   return found == rules.options.end() ? nullptr : &*found;
 }
 
@@ -51,12 +51,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
     if (argument.rfind("--", 0) != 0) throw UsageError("unknown option '" + argument + "'");
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
-    const OptionSpec* spec = FindOption(rules, name);
-    if (!spec) throw UsageError("unknown option '--" + name + "'");
-    if (parsed.Has(name) && !spec->repeatable) {
+    const OptionRule* rule = FindOption(rules, name);
+    if (!rule) throw UsageError("unknown option '--" + name + "'");
+    if (parsed.Has(name) && !rule->repeatable) {
       throw UsageError("option '--" + name + "' is given more than once");
     }
-    if (!spec->takesValue) {
+    if (!rule->takesValue) {
       if (equals != std::string::npos) {
         throw UsageError("option '--" + name + "' takes no value");
       }

@@ -20,14 +20,14 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionRule {
   std::string name;  // without the dashes: "output"
   bool takesValue = false;
   bool repeatable = false;  // may be given more than once ("--folder")
 };
 
 struct ArgumentRules {
-  std::vector<OptionSpec> options;
+  std::vector<OptionRule> options;
   // The names of the positional arguments for messages ("SET.pts"); the
   // command takes exactly that many.
   std::vector<std::string> positionalNames;

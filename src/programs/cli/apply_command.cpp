@@ -1,8 +1,9 @@
 // mwbuild apply PATCHER.exe --folder {app}=DIR ...: the portable applier. It
 // does what the patcher does unattended, with the folders given on the
 // command line and the questions answered by options.
+#include <algorithm>
+#include <optional>
 #include <ostream>
-#include <set>
 
 #include "core/common/error.h"
 #include "core/engine/patch_applier.h"
