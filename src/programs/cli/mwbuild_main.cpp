@@ -1,43 +1,37 @@
 // mwbuild: the headless front end of the patcher builder, for build servers
-// and scripts.
+// and scripts. The commands are in the *_command.cpp files beside this one.
 #include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/common/error.h"
-
-namespace {
-
-enum ExitCode { kSuccess = 0, kFailure = 1, kUsage = 2 };
-
-const char kUsageText[] =
-    "Usage: mwbuild <command> [arguments]\n"
-    "\n"
-    "Builds and inspects Mendwell patchers without the builder's window.\n"
-    "\n"
-    "Options:\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n"
-    "\n"
-    "Exit codes: 0 success, 1 failure, 2 refused input (bad command line).\n";
-
-}  // namespace
+#include "programs/cli/command.h"
+#include "programs/cli/system_console.h"
 
 int main(int argc, char** argv) {
+  using mw::cli::ExitCode;
   mw::SetProgramName("mwbuild");
-  if (argc < 2) {
-    std::fputs(kUsageText, stderr);
-    return kUsage;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (arguments.empty()) {
+    std::cerr << mw::cli::UsageText();
+    return static_cast<int>(ExitCode::kBadCommandLine);
   }
-  const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "/?") {
-    std::fputs(kUsageText, stdout);
-    return kSuccess;
+  const std::string& command = arguments[0];
+  if (command == "--help" || command == "-h" || command == "/?" || command == "help") {
+    std::cout << mw::cli::UsageText();
+    return static_cast<int>(ExitCode::kSuccess);
   }
   if (command == "--version") {
-    std::printf("mwbuild %s\n", MW_VERSION);
-    return kSuccess;
+    std::cout << "mwbuild " << MW_VERSION << "\n";
+    return static_cast<int>(ExitCode::kSuccess);
   }
-  std::fprintf(stderr, "mwbuild: unknown command '%s'\n\n%s", command.c_str(), kUsageText);
-  return kUsage;
+  const mw::cli::CommandDefinition* definition = mw::cli::FindCommand(command);
+  if (!definition) {
+    std::cerr << "mwbuild: unknown command '" << command << "'\n\n" << mw::cli::UsageText();
+    return static_cast<int>(ExitCode::kBadCommandLine);
+  }
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  return static_cast<int>(mw::cli::RunCommand(*definition, rest, std::cout, std::cerr,
+                                              mw::cli::StandardOutputIsTerminal()));
 }

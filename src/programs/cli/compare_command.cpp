@@ -1,0 +1,135 @@
+// mwbuild compare OLD NEW --output SET.pts: the folder comparison, written
+// as a patch set whose paths are relative to the set's own folder.
+#include <ostream>
+
+#include "core/common/strings.h"
+#include "core/engine/file_comparer.h"
+#include "core/engine/patch_tree.h"
+#include "core/engine/search_items.h"
+#include "core/model/path_rules.h"
+#include "platform/file_system.h"
+#include "programs/cli/command.h"
+#include "programs/cli/system_console.h"
+
+namespace mw::cli {
+namespace {
+
+// The comparison's status pane is the console; its status bar the indicator.
+class ConsoleSearchEvents final : public ISearchItemsEvents {
+ public:
+  explicit ConsoleSearchEvents(ConsoleStatus& status) : status_(status) {}
+
+  void AddStatusLine(const std::string& text) override { status_.Line(text); }
+  // Lines already written to a console stay; there is nothing to clear.
+  void StatusClear() override { status_.ClearIndicator(); }
+  void FinishedChecking(bool& itemsAdded, bool& identicalSkipped) override {
+    this->itemsAdded = itemsAdded;
+    this->identicalSkipped = identicalSkipped;
+  }
+  void StatusChanged(const std::string& text) override { status_.Activity(text); }
+
+  bool itemsAdded = false;
+  bool identicalSkipped = false;
+
+ private:
+  ConsoleStatus& status_;
+};
+
+// The source folder named by an argument, or nullopt after saying why not.
+std::optional<std::string> SourceFolder(CommandRun& run, const std::string& argument) {
+  const std::string full = FullPathFromArgument(argument);
+  if (platform::FolderExists(full)) return full;
+  run.Error("refused: the folder " + argument + " does not exist");
+  return std::nullopt;
+}
+
+// The patcher a set builds by default: beside the set, with its name.
+std::string DefaultOutputFile(const std::string& setFile) {
+  const std::size_t slash = setFile.rfind('\\');
+  const std::size_t dot = setFile.rfind('.');
+  const std::size_t stemEnd =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot
+                                                                              : setFile.size();
+  return setFile.substr(0, stemEnd) + ".exe";
+}
+
+ExitCode RunCompare(CommandRun& run) {
+  const ParsedArguments& arguments = run.arguments;
+  const auto output = arguments.Value("output");
+  if (!output || TrimBlanks(*output).empty()) throw UsageError("--output SET.pts is needed");
+  const std::string destination = arguments.Value("dest").value_or("{app}");
+  if (!IsPathValid(destination, [](const std::string&) { return false; })) {
+    throw UsageError("'" + destination +
+                     "' is not a destination: a folder token or a folder below one, such as "
+                     "{app} or {app}\\bin, or a path that starts with a drive");
+  }
+  run.Services();
+  const auto oldFolder = SourceFolder(run, arguments.positional[0]);
+  if (!oldFolder) return ExitCode::kRefused;
+  const auto newFolder = SourceFolder(run, arguments.positional[1]);
+  if (!newFolder) return ExitCode::kRefused;
+  const std::string setFile = FullPathFromArgument(*output);
+  if (platform::FileExists(setFile) && !arguments.Has("yes")) {
+    run.Error("refused: " + *output + " exists already and is kept (--yes replaces it)");
+    return ExitCode::kRefused;
+  }
+  if (platform::FolderExists(setFile)) {
+    run.Error("refused: " + *output + " is a folder");
+    return ExitCode::kRefused;
+  }
+
+  CPatchSet set;
+  CPatchTree tree(set);
+  StreamingFileComparer comparer;
+  ConsoleSearchEvents events(run.status);
+  CSearchItems search(tree, comparer, events);
+  search.OldFolder = *oldFolder;
+  search.NewFolder = *newFolder;
+  search.UseSubFolders = !arguments.Has("no-subfolders");
+  search.StartPath = destination;
+  search.SetWildCards(arguments.Value("filter").value_or("*.*"));
+  search.SearchItems();
+
+  if (const auto warning = FinishedCheckingWarning(events.itemsAdded, events.identicalSkipped)) {
+    run.Error("refused: " + *warning + " No patch set was written.");
+    return ExitCode::kRefused;
+  }
+  set.PathFileName = setFile;
+  set.OutputFile = DefaultOutputFile(setFile);
+  // The set's text on its own, never merged into a former file, replaces
+  // that file in one step: a failed write leaves it as it was.
+  const std::optional<std::string> text = set.SaveToText();
+  if (!text || !platform::WriteWholeFile(setFile, *text)) {
+    run.Error("could not write " + *output);
+    return ExitCode::kFailed;
+  }
+  run.status.Line("Wrote " + std::to_string(set.Items.Count()) + " patch items to " + *output);
+  return ExitCode::kSuccess;
+}
+
+const CommandRegistration kCompare({
+    .name = "compare",
+    .helpOrder = 10,
+    .synopsis = "compare OLD NEW --output SET.pts [--dest {app}\\sub] [--filter \"*.*\"]\n"
+                "          [--no-subfolders] [--yes]",
+    .summary = "      Compares the folder of the old version with that of the new one and\n"
+               "      writes a patch set: a changed file becomes an update item, a file only\n"
+               "      in OLD a remove item, a file only in NEW an add item. Its paths are\n"
+               "      relative to the set's folder; the set builds SET.exe beside it.\n"
+               "      --dest     destination of the items (default {app})\n"
+               "      --filter   file name patterns, separated by ';', ',' or blanks (default\n"
+               "                 \"*.*\", which takes only names with a dot)\n"
+               "      --no-subfolders  compare the two folders' own files only\n"
+               "      --yes      replace SET.pts when it exists (without it, it is kept)\n"
+               "      Identical folders are refused: no patch set is written.\n",
+    .rules = {.options = {{"output", true, false},
+                          {"dest", true, false},
+                          {"filter", true, false},
+                          {"no-subfolders", false, false},
+                          {"yes", false, false}},
+              .positionalNames = {"OLD", "NEW"}},
+    .run = &RunCompare,
+});
+
+}  // namespace
+}  // namespace mw::cli

@@ -1,0 +1,169 @@
+// mwbuild compare, and compare followed by a patcher and mwbuild apply.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/model/patch_set.h"
+#include "platform/file_system.h"
+#include "support/corpus.h"
+#include "support/demo_update.h"
+#include "support/temp_dir.h"
+#include "unit/posix/mwbuild_runner.h"
+
+namespace mw {
+namespace {
+
+using test::Quoted;
+
+class MwbuildCompareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::WriteFileTree(Old(), test::DemoOldTree()));
+    ASSERT_TRUE(test::WriteFileTree(New(), test::DemoNewTree()));
+    ASSERT_TRUE(platform::CreateFolders(dir_.File("sets")));
+  }
+
+  std::string Old() const { return dir_.File("old"); }
+  std::string New() const { return dir_.File("new"); }
+  std::string Set() const { return dir_.File("sets/demo.pts"); }
+
+  test::MwbuildResult Compare(const std::string& oldFolder, const std::string& newFolder,
+                              const std::string& more = "") {
+    return mwbuild_.Run("compare " + Quoted(oldFolder) + " " + Quoted(newFolder) + " --output " +
+                        Quoted(Set()) + " " + more);
+  }
+
+  // Applies a patcher made from the patch set to a copy of `oldFolder` and
+  // returns the resulting tree.
+  test::FileTree PatchACopy(const std::string& oldFolder) {
+    CPatchSet set;
+    set.PathFileName = platform::FromNativePath(Set());
+    EXPECT_TRUE(set.LoadFromFile());
+    const std::string work = dir_.File("work");
+    EXPECT_TRUE(platform::CreateFolders(work));
+    test::WriteTestPatcher(set, work, dir_.File("patcher.exe"));
+    const std::string target = dir_.File("installed");
+    EXPECT_TRUE(test::WriteFileTree(target, test::ReadFileTree(oldFolder)));
+    const test::MwbuildResult result =
+        mwbuild_.Run("apply " + Quoted(dir_.File("patcher.exe")) + " --folder " +
+                     Quoted("{app}=" + target) + " --no-backup");
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    return test::ReadFileTree(target);
+  }
+
+  test::TempDir dir_;
+  test::MwbuildRunner mwbuild_;
+};
+
+TEST_F(MwbuildCompareTest, WritesASetWithPathsRelativeToIt) {
+  const test::MwbuildResult result = Compare(Old(), New());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string low = platform::FromNativePath(Old());
+  const std::string high = platform::FromNativePath(New());
+  EXPECT_EQ(result.out,
+            "Adding patch items...\n"
+            // A folder's own files come before its subfolders'.
+            "Added an 'update file' patch item for file pair '" +
+                low + "\\app.exe' and '" + high +
+                "\\app.exe'\n"
+                "Added a 'remove file' patch item for '" +
+                low +
+                "\\legacy.txt'\n"
+                "Added an 'update file' patch item for file pair '" +
+                low + "\\bin\\core.dll' and '" + high +
+                "\\bin\\core.dll'\n"
+                "Identical files '" +
+                low + "\\bin\\same.dat' and '" + high +
+                "\\bin\\same.dat', skipping\n"
+                "Added an 'add file' patch item for '" +
+                high +
+                "\\docs\\notes.txt'\n"
+                "Finished adding patch items.\n"
+                "Wrote 4 patch items to " +
+                Set() + "\n");
+  const std::string text = *platform::ReadWholeFile(Set());
+  const std::string list = text.substr(text.find("[List]"));
+  EXPECT_EQ(list,
+            "[List]\r\n"
+            "List item count=4\r\n"
+            "1=Action:3|Name:app.exe|Old:..\\old\\app.exe|New:..\\new\\app.exe|Dest:{app}|Reg:0|"
+            "Force:0\r\n"
+            "2=Action:2|Name:legacy.txt|Old:|New:|Dest:{app}|Reg:0|Force:0\r\n"
+            "3=Action:3|Name:core.dll|Old:..\\old\\bin\\core.dll|New:..\\new\\bin\\core.dll|"
+            "Dest:{app}\\bin|Reg:0|Force:0\r\n"
+            "4=Action:1|Name:notes.txt|Old:|New:..\\new\\docs\\notes.txt|Dest:{app}\\docs|Reg:0|"
+            "Force:0\r\n");
+  EXPECT_NE(text.find("\r\nOutputFile=demo.exe\r\n"), std::string::npos) << text;
+}
+
+TEST_F(MwbuildCompareTest, DestinationFilterAndSubfolders) {
+  const test::MwbuildResult result =
+      Compare(Old(), New(), "--dest '{app}\\Tool' --filter '*.exe;*.dll' --no-subfolders");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  CPatchSet set;
+  set.PathFileName = platform::FromNativePath(Set());
+  ASSERT_TRUE(set.LoadFromFile());
+  ASSERT_EQ(set.Items.Count(), 1);
+  EXPECT_EQ(set.Items.Item(1)->Name, "app.exe");
+  EXPECT_EQ(set.Items.Item(1)->Path, "{app}\\Tool");
+  EXPECT_EQ(set.Items.Item(1)->OldFilename, platform::FromNativePath(Old()) + "\\app.exe");
+}
+
+TEST_F(MwbuildCompareTest, RefusedInputWritesNoSet) {
+  struct Case {
+    std::string name;
+    std::string oldFolder, newFolder;
+    std::string error;
+  };
+  ASSERT_TRUE(test::WriteFileTree(dir_.File("copy"), test::DemoOldTree()));
+  const Case cases[] = {
+      {"missing old", dir_.File("none"), New(),
+       "mwbuild: refused: the folder " + dir_.File("none") + " does not exist\n"},
+      {"missing new", Old(), dir_.File("none"),
+       "mwbuild: refused: the folder " + dir_.File("none") + " does not exist\n"},
+      {"identical", Old(), dir_.File("copy"),
+       "mwbuild: refused: All the file pairs in the specified folders are identical. No patch "
+       "set was written.\n"},
+      {"empty", dir_.File("sets"), dir_.File("sets"),
+       "mwbuild: refused: There are no files in the specified folder. No patch set was "
+       "written.\n"},
+  };
+  for (const auto& c : cases) {
+    const test::MwbuildResult result = Compare(c.oldFolder, c.newFolder);
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    EXPECT_EQ(result.err, c.error) << c.name;
+    EXPECT_FALSE(platform::FileExists(Set())) << c.name;
+  }
+}
+
+TEST_F(MwbuildCompareTest, AnExistingSetIsKeptUnlessYesIsGiven) {
+  ASSERT_TRUE(platform::WriteWholeFile(Set(), "mine"));
+  test::MwbuildResult result = Compare(Old(), New());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "mwbuild: refused: " + Set() + " exists already and is kept (--yes replaces it)\n");
+  EXPECT_EQ(*platform::ReadWholeFile(Set()), "mine");
+  result = Compare(Old(), New(), "--yes");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // Replaced as a whole: nothing of the former file is left in it.
+  EXPECT_EQ(platform::ReadWholeFile(Set())->rfind("[General]\r\n", 0), 0u);
+}
+
+TEST_F(MwbuildCompareTest, CompareThenApplyTurnsOldIntoNew) {
+  ASSERT_EQ(Compare(Old(), New()).exitCode, 0);
+  EXPECT_EQ(PatchACopy(Old()), test::DemoNewTree());
+}
+
+// A real application's tree from the shared corpus.
+TEST_F(MwbuildCompareTest, CompareThenApplyOnTheCorpusTree) {
+  const std::string oldFolder = test::CorpusPath("tree-nodepty\\old");
+  const std::string newFolder = test::CorpusPath("tree-nodepty\\new");
+  if (!platform::FolderExists(oldFolder)) GTEST_SKIP() << "no corpus at " << oldFolder;
+  const test::MwbuildResult result = Compare(oldFolder, newFolder, "--filter '*'");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(PatchACopy(oldFolder), test::ReadFileTree(newFolder));
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,70 @@
+// Runs the mwbuild built next to the runner, with its settings file and
+// error log in a folder of the test's own, and collects what it prints.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace mw::test {
+
+struct MwbuildResult {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Single quotes for the shell, for arguments with blanks or braces.
+inline std::string Quoted(const std::string& argument) {
+  std::string quoted = "'";
+  for (char c : argument) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+class MwbuildRunner {
+ public:
+  // The settings (XDG_CONFIG_HOME) and the error log (XDG_STATE_HOME) below home.
+  MwbuildRunner() = default;
+
+  // arguments: already quoted where needed.
+  MwbuildResult Run(const std::string& arguments) const {
+    const std::string errFile = home_.File("stderr.txt");
+    const std::string command = "XDG_CONFIG_HOME=" + Quoted(home_.File("config")) +
+                                " XDG_STATE_HOME=" + Quoted(home_.File("state")) + " " +
+                                Quoted(MW_MWBUILD_PATH) + " " + arguments + " 2>" + Quoted(errFile);
+    MwbuildResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
+      result.out.append(buffer, read);
+    }
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (FILE* err = std::fopen(errFile.c_str(), "rb")) {
+      while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, err)) {
+        result.err.append(buffer, read);
+      }
+      std::fclose(err);
+    }
+    return result;
+  }
+
+  // Where the error log of the runs goes.
+  std::string LogFile() const { return home_.File("state/mendwell/Mendwell Builder Log.txt"); }
+  std::string SettingsFile() const { return home_.File("config/mendwell/settings.reg"); }
+
+ private:
+  TempDir home_;
+};
+
+}  // namespace mw::test
