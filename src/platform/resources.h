@@ -22,8 +22,7 @@ class IResourceLibrary {
   virtual ~IResourceLibrary() = default;
   // The bytes of the resource of the given type and name, or nullopt when the
   // library has none. The bytes live as long as the library.
-  virtual std::optional<std::string_view> FindResource(std::string_view type,
-                                                       const ResourceId& id) = 0;
+  virtual std::optional<std::string_view> Lookup(std::string_view type, const ResourceId& id) = 0;
 };
 
 // The running program's own resources.

@@ -14,8 +14,8 @@ std::vector<std::string> RecordingEvents::Entries(const std::string& prefix) con
   return found;
 }
 
-std::optional<std::string_view> MemoryResources::FindResource(std::string_view type,
-                                                              const platform::ResourceId& id) {
+std::optional<std::string_view> MemoryResources::Lookup(std::string_view type,
+                                                        const platform::ResourceId& id) {
   const auto* number = std::get_if<std::uint16_t>(&id);
   if (!EqualsNoCase(type, "CUSTOM") || !number) return std::nullopt;
   const auto found = resources_.find(*number);

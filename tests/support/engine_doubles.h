@@ -59,8 +59,8 @@ class RecordingEvents : public IPatchEngineEvents {
 class MemoryResources : public platform::IResourceLibrary {
  public:
   void Add(std::uint16_t id, std::string bytes) { resources_[id] = std::move(bytes); }
-  std::optional<std::string_view> FindResource(std::string_view type,
-                                               const platform::ResourceId& id) override;
+  std::optional<std::string_view> Lookup(std::string_view type,
+                                         const platform::ResourceId& id) override;
 
  private:
   std::map<std::uint16_t, std::string> resources_;

@@ -89,7 +89,7 @@ class PatchEngineTest : public ::testing::Test {
     return ReadPatcherData(*source, RuntimeBytes(101).size());
   }
   std::string RuntimeBytes(std::uint16_t id) {
-    return std::string(*resources_.FindResource("CUSTOM", id));
+    return std::string(*resources_.Lookup("CUSTOM", id));
   }
   // Rebuilds an item's file from its data in the patcher and the old file.
   std::string Rebuild(const std::string& patcher, const PatcherItemRecord& record,

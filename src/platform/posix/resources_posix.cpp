@@ -19,8 +19,7 @@ TableKey KeyOf(std::string_view type, const ResourceId& id) {
 
 class EmbeddedResources final : public IResourceLibrary {
  public:
-  std::optional<std::string_view> FindResource(std::string_view type,
-                                               const ResourceId& id) override {
+  std::optional<std::string_view> Lookup(std::string_view type, const ResourceId& id) override {
     const auto found = table_.find(KeyOf(type, id));
     if (found == table_.end()) return std::nullopt;
     return found->second;

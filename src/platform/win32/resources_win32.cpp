@@ -8,8 +8,7 @@ namespace {
 
 class ExecutableResources final : public IResourceLibrary {
  public:
-  std::optional<std::string_view> FindResource(std::string_view type,
-                                               const ResourceId& id) override {
+  std::optional<std::string_view> Lookup(std::string_view type, const ResourceId& id) override {
     const std::string typeName(type);
     const std::string* name = std::get_if<std::string>(&id);
     const char* resourceName = name ? name->c_str() : MAKEINTRESOURCEA(std::get<std::uint16_t>(id));

@@ -48,7 +48,7 @@ void CResourceBinaryFile::SetFileName(const std::string& fileName) {
 void CResourceBinaryFile::ExportToFile(bool forceOverwrite) {
   Guard([&] {
     if (TrimBlanks(fileName_).empty()) RaiseInvalidFileName();
-    const auto bytes = library_.FindResource(kResourceType, id_);
+    const auto bytes = library_.Lookup(kResourceType, id_);
     if (!bytes) throw std::runtime_error("no such resource");
     const std::string data(*bytes);
     // Replacing goes through a temporary file renamed over the target, so an
