@@ -14,8 +14,11 @@ namespace mw::platform {
 namespace {
 
 // The descriptors a child must not inherit: everything above stderr, except
-// the pipe that reports a failed exec (closed by exec itself).
+// the pipe that reports a failed exec (closed by exec itself). close_range
+// does it in two calls; the loop is for kernels without it.
 void CloseInheritedDescriptors(int keep) {
+  const bool below = keep <= 3 || ::close_range(3, static_cast<unsigned>(keep) - 1, 0) == 0;
+  if (below && ::close_range(static_cast<unsigned>(keep) + 1, ~0u, 0) == 0) return;
   const long limit = ::sysconf(_SC_OPEN_MAX);
   const int last = limit > 0 && limit < 65536 ? static_cast<int>(limit) : 65536;
   for (int fd = 3; fd < last; ++fd) {
