@@ -135,7 +135,8 @@ TEST_F(EngineHelpersTest, TempFileMakesNewEmptyFilesWithThePrefix) {
     EXPECT_EQ(platform::FileSize(name), 0u) << name;
     const std::string fileName = name.substr(name.find_last_of('\\') + 1);
     EXPECT_TRUE(fileName.starts_with("ptc")) << fileName;
-    EXPECT_FALSE(fileName.starts_with("ptce")) << fileName;
+    // Only three characters of the prefix are used.
+    EXPECT_FALSE(fileName.starts_with("ptcextra")) << fileName;
   }
 
   const CError prefix = test::RaisedBy([&] { temp.SetPrefix(""); });
