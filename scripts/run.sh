@@ -8,7 +8,8 @@ source scripts/lib/builds.sh
 source scripts/lib/wine.sh
 
 scripts/setup.sh
-for build in native x86_64 i686; do mw_build "$build"; done
+# x86_64 first: the native mwbuild embeds its patcher runtimes.
+for build in x86_64 native i686; do mw_build "$build"; done
 
 echo "== mwbuild (Linux)"
 build/native/src/programs/mwbuild --help

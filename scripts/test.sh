@@ -20,7 +20,8 @@ summaries=()
 scripts/setup.sh || exit 1
 scripts/check-layers.sh || failures+=("layer check")
 
-for build in native asan x86_64 i686; do
+# x86_64 first: the native builds embed its patcher runtimes.
+for build in x86_64 native asan i686; do
   mw_build "$build" || failures+=("build $build")
 done
 
@@ -52,6 +53,26 @@ run_built() {
   fi
 }
 
+# The sample patch set built natively and under wine64 must give the same
+# patcher, byte for byte.
+check_reproducible_build() {
+  local work
+  work=$(mktemp -d /tmp/mw-sample.XXXXXX)
+  mkdir -p "$work/linux" "$work/wine"
+  echo "== reproducible build"
+  if build/native/tests/build_sample_patcher "$work/linux" >"$work/linux.log" 2>&1 &&
+    "$WINE" build/x86_64/tests/build_sample_patcher.exe 'Z:'"${work//\//\\}"'\wine' \
+      >"$work/wine.log" 2>&1 &&
+    cmp "$work/linux/sample.exe" "$work/wine/sample.exe"; then
+    summaries+=("reproducible build: the same patcher natively and under wine64")
+  else
+    tr -d '\r' <"$work/linux.log" | tail -n 5
+    tr -d '\r' <"$work/wine.log" | tail -n 5
+    failures+=("reproducible build")
+  fi
+  rm -rf "$work"
+}
+
 run_built native build/native/tests/mw_unit_tests build/native/tests/mw_unit_tests
 run_built "native asan+ubsan" build/asan/tests/mw_unit_tests build/asan/tests/mw_unit_tests
 
@@ -74,6 +95,7 @@ else
       failures+=("gallery screenshot")
     fi
     popd >/dev/null
+    check_reproducible_build
     mw_wine_stop
   else
     failures+=("wine session")

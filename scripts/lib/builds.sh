@@ -25,6 +25,14 @@ mw_build() {
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$MW_ROOT" -B "$dir" -G Ninja "${args[@]}" >/dev/null || return 1
   fi
+  # Native programs embed the patcher runtimes of the x86_64 build (they cannot
+  # compile them): configured again each time, so runtimes built since count.
+  case $name in
+    native|asan|bench)
+      cmake -S "$MW_ROOT" -B "$dir" \
+        -DMW_RUNTIME_DIR="${MW_BUILD_ROOT:-$MW_ROOT/build}/x86_64/src/programs/runtime" >/dev/null ||
+        return 1 ;;
+  esac
   echo "== build $name"
   # Progress lines and the glob re-checks are noise; warnings and errors stay.
   ninja -C "$dir" 2>&1 | {

@@ -27,4 +27,44 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
   return text;
 }
 
+std::vector<std::string> SplitArgumentText(std::string_view text) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool inArgument = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if ((c == ' ' || c == '\t') && !quoted) {
+      if (inArgument) arguments.push_back(std::move(current));
+      current.clear();
+      inArgument = false;
+      ++i;
+      continue;
+    }
+    inArgument = true;
+    if (c == '\\') {
+      std::size_t run = 0;
+      while (i < text.size() && text[i] == '\\') ++run, ++i;
+      if (i < text.size() && text[i] == '"') {
+        current.append(run / 2, '\\');
+        if (run % 2 == 1) {
+          current += '"';
+          ++i;
+        }
+      } else {
+        current.append(run, '\\');
+      }
+      continue;
+    }
+    if (c == '"') {
+      quoted = !quoted;
+    } else {
+      current += c;
+    }
+    ++i;
+  }
+  if (inArgument) arguments.push_back(std::move(current));
+  return arguments;
+}
+
 }  // namespace mw::platform

@@ -23,4 +23,10 @@ std::string_view SkipProgramName(std::string_view commandLine);
 // been typed.
 std::string JoinArguments(const std::vector<std::string>& arguments);
 
+// Splits argument text into arguments as the Windows C runtime does: blanks
+// and tabs separate, double quotes group, 2n backslashes before a quote are n
+// backslashes and the quote groups, 2n+1 are n and a literal quote, other
+// backslashes are literal.
+std::vector<std::string> SplitArgumentText(std::string_view text);
+
 }  // namespace mw::platform

@@ -1,0 +1,68 @@
+// build_sample_patcher FOLDER: writes the sample patch set into FOLDER and
+// builds FOLDER/sample.exe with the program's own runtimes and the patch
+// compiler beside it, as the builder would. The test run builds it natively
+// and under wine64 and compares the two patchers byte for byte.
+#include <cstdio>
+#include <string>
+
+#include "core/common/app_settings.h"
+#include "core/common/error.h"
+#include "core/common/trap.h"
+#include "core/engine/patch_engine.h"
+#include "platform/memory_registry.h"
+#include "support/sample_patch_set.h"
+
+namespace {
+
+class PrintedEvents : public mw::IPatchEngineEvents {
+ public:
+  void StatusText(const std::string&) override {}
+  void AddStatusLine(const std::string& text) override { std::printf("\n%s", text.c_str()); }
+  void AddStatusText(const std::string& text) override { std::printf("%s", text.c_str()); }
+  void Progress(std::int16_t&) override {}
+  void ProgressOn() override {}
+  void ProgressOff() override {}
+  void ProcessIsStarting() override {}
+  void ProcessEnded() override {}
+  void Done() override {}
+};
+
+// Nobody is there to answer: every question is printed and declined.
+class DecliningPrompt : public mw::platform::IPrompt {
+ public:
+  mw::platform::PromptAnswer Ask(const mw::platform::PromptRequest& request) override {
+    std::fprintf(stderr, "\nmessage: %s\n", request.text.c_str());
+    return mw::platform::PromptAnswer::Cancel;
+  }
+};
+
+class PrintedLog : public mw::IErrorSink {
+ public:
+  void Write(const std::string& text, const std::string& source, int line) noexcept override {
+    std::fprintf(stderr, "\nfailure: %s in %s / %d\n", text.c_str(), source.c_str(), line);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mw::SetProgramName("build_sample_patcher");
+  if (argc != 2) {
+    std::fputs("Usage: build_sample_patcher FOLDER\n", stderr);
+    return 2;
+  }
+  PrintedLog log;
+  mw::SetErrorSink(&log);
+  mw::CPatchSet set;
+  mw::test::WriteSampleSet(argv[1], set);
+  mw::platform::MemoryRegistry registry;
+  mw::CAppSettings settings(registry);
+  settings.Init("Quiverly", "Mendwell 2001");
+  PrintedEvents events;
+  DecliningPrompt prompt;
+  mw::CPatchEngine engine(set, events, prompt, settings);
+  std::string output = set.OutputFile;
+  const bool built = engine.BuildPatcher(output);
+  std::printf("\n");
+  return built ? 0 : 1;
+}
