@@ -25,9 +25,12 @@ std::string SiblingProgram(const std::string& name) {
 #ifdef _WIN32
 int RunCommandLine(const std::string& commandLine, const std::string& errorsPath) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  platform::UniqueHandle errors(::CreateFileA(errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
+  // Wine's background services, started by the first program that needs
+  // them, inherit this handle and keep the file open after the program ends:
+  // a later run on the same file must be able to open it again.
+  platform::UniqueHandle errors(::CreateFileA(
+      errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!errors) return -1;
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
