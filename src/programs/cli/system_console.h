@@ -31,7 +31,7 @@ class ComApartment {
   ComApartment& operator=(const ComApartment&) = delete;
 
  private:
-  bool initialised_ = false;
+  [[maybe_unused]] bool initialised_ = false;  // used where the system has COM
 };
 
 }  // namespace mw::cli

@@ -160,6 +160,11 @@ TEST_F(MwbuildCompareTest, CompareThenApplyOnTheCorpusTree) {
   const std::string oldFolder = test::CorpusPath("tree-nodepty\\old");
   const std::string newFolder = test::CorpusPath("tree-nodepty\\new");
   if (!platform::FolderExists(oldFolder)) GTEST_SKIP() << "no corpus at " << oldFolder;
+#ifdef __SANITIZE_ADDRESS__
+  // Diffing its megabytes takes minutes under the sanitizers; the plain
+  // build runs it, and the demo tree above covers the same path here.
+  GTEST_SKIP() << "too slow under AddressSanitizer";
+#endif
   const test::MwbuildResult result = Compare(oldFolder, newFolder, "--filter '*'");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(PatchACopy(oldFolder), test::ReadFileTree(newFolder));
