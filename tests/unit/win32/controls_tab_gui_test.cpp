@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/controls/library_error_report.h"
@@ -34,31 +36,32 @@ void Click(HWND window, long x, long y) {
   ::SendMessageA(window, WM_LBUTTONUP, 0, Point(x, y));
 }
 
+struct TipSearch {
+  HWND control;
+  std::optional<std::string> text;
+};
+
+BOOL CALLBACK AskToolTip(HWND window, LPARAM lParam) {
+  auto& search = *reinterpret_cast<TipSearch*>(lParam);
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (::lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
+  char text[256] = "\x01";
+  TTTOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = search.control;
+  tool.uId = reinterpret_cast<UINT_PTR>(search.control);
+  tool.lpszText = text;
+  ::SendMessageA(window, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+  if (text[0] == '\x01') return TRUE;  // not this tip window's tool
+  search.text = text;
+  return FALSE;
+}
+
 // The text the tool tip of a control shows now, or nullopt without a tip.
 std::optional<std::string> TipOf(HWND control) {
-  struct Search {
-    HWND control;
-    std::optional<std::string> text;
-  } search{control, std::nullopt};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(lParam);
-        char name[64] = {};
-        ::GetClassNameA(window, name, sizeof name);
-        if (::lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
-        char text[256] = "\x01";
-        TTTOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = s.control;
-        tool.uId = reinterpret_cast<UINT_PTR>(s.control);
-        tool.lpszText = text;
-        ::SendMessageA(window, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-        if (text[0] == '\x01') return TRUE;
-        s.text = text;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TipSearch search{control, std::nullopt};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &AskToolTip, reinterpret_cast<LPARAM>(&search));
   return search.text;
 }
 
