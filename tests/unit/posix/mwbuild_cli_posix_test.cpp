@@ -63,7 +63,9 @@ TEST(MwbuildCliTest, HelpNamesEveryCommandAndExitCode) {
         "  5  bad command line\n"}) {
     EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
   }
-  EXPECT_LT(help.find("mwbuild compare"), help.find("mwbuild info"));
+  EXPECT_LT(help.find("mwbuild compare"), help.find("mwbuild build SET.pts"));
+  EXPECT_LT(help.find("mwbuild build SET.pts"), help.find("mwbuild test SET.pts"));
+  EXPECT_LT(help.find("mwbuild test SET.pts"), help.find("mwbuild info"));
   EXPECT_LT(help.find("mwbuild info"), help.find("mwbuild apply"));
 }
 
