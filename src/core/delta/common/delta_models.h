@@ -7,13 +7,17 @@
 //   literal   one byte, modelled on the high bits of the byte before it
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
-//             mostly zero) sent as runs of zeros between changed bytes
+//             mostly zero): whether it is zero is predicted from the distance
+//             to the previous change and from the old bytes around it (the
+//             opcode before a call's target in code, the stride of a table
+//             of pointers in data); a non-zero one follows
 //   new copy  a repeat of earlier new bytes, at most kNewWindow back
 // The decoder stops when it has produced the recorded new size.
 //
 // A Coder provides:
 //   int Bit(Prob& probability, int bit);
 //   int MixedBit(Prob& first, Prob& second, int bit);    // coded with their mean
+//   int FixedBit(std::uint32_t probability, int bit);    // not adapted
 //   std::uint32_t Direct(std::uint32_t value, int bitCount);   // bitCount <= 32
 #pragma once
 
@@ -21,12 +25,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/delta/common/logistic_mix.h"
+
 namespace mw::delta {
 
 using Prob = std::uint16_t;
-inline constexpr int kProbBits = 11;
+inline constexpr int kProbBits = 16;
 inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
 inline constexpr int kProbShift = 4;
+
+// A mixed probability as the coder takes it: never certain.
+inline std::uint32_t ToCoderProbability(int probability) {
+  return probability < 1 ? 1u : probability > 65535 ? 65535u : std::uint32_t(probability);
+}
 
 // Moves a probability of a 0 bit towards the bit just coded. Encoder and
 // decoder must adapt identically, so both call this one function.
@@ -35,6 +46,17 @@ inline void AdaptProbability(Prob& probability, int bit) {
     probability += ((1 << kProbBits) - probability) >> kProbShift;
   } else {
     probability -= probability >> kProbShift;
+  }
+}
+
+// Like AdaptProbability, but able to come as close to certainty as a
+// probability can: for the mixer's inputs that are nearly always right.
+inline void AdaptFine(Prob& probability, int bit) {
+  constexpr int kRoundUp = (1 << kProbShift) - 1;
+  if (bit == 0) {
+    probability += (65535 - probability + kRoundUp) >> kProbShift;
+  } else {
+    probability -= (probability - 1 + kRoundUp) >> kProbShift;
   }
 }
 
@@ -97,10 +119,12 @@ struct DeltaModels {
   Prob isNewCopy[3];
   Prob literal[8][256];
   Prob literalAfter[256][256];
-  static constexpr std::size_t kRunContexts = 16;
-  NumberModel zeroRun[kRunContexts];
   Prob changedByte[2][256];
   Prob changedByteAfter[512][256];
+  Prob changeByGap[32 * 32];
+  Prob changeByOld[1 << 16];
+  Prob changeByOlder[1 << 16];
+  MixerWeights<3, 4> changeMixer;
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;
@@ -150,18 +174,8 @@ class DeltaGrammar {
     return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
   }
 
-  // Inside an old copy the difference bytes (new - old) are sent as runs
-  // of zeros, each but the last followed by one non-zero byte.
-  // Modelled on the run before: changes in tables of addresses come at a
-  // fixed stride.
-  std::uint64_t ZeroRun(std::uint64_t run) {
-    const std::size_t context = previousRun_ < DeltaModels::kRunContexts - 1
-                                    ? std::size_t(previousRun_)
-                                    : DeltaModels::kRunContexts - 1;
-    previousRun_ = m_.zeroRun[context].Code(coder_, run);
-    return previousRun_;
-  }
-  // Modelled on the previous change and whether it was the byte just before:
+  // A non-zero difference, modelled on the previous one and whether it was
+  // the byte just before:
   // a moved address changes its bytes by the same amounts each time.
   // The specific model learns slowly on small files, so its estimate is
   // averaged with one that only knows whether the byte before changed.
@@ -172,6 +186,34 @@ class DeltaGrammar {
                          m_.changedByteAfter[adjacent << 8 | previousChange_], 8, difference));
     return previousChange_;
   }
+  // One byte of an old copy as its difference from the old byte under it
+  // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
+  // old bytes before it above.
+  std::uint8_t CopiedDifference(std::uint8_t difference, std::uint32_t oldBytes) {
+    const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
+    const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
+    Prob& byGap = m_.changeByGap[gap << 5 | since];
+    Prob& byOld = m_.changeByOld[oldBytes & 0xFFFF];
+    Prob& byOlder = m_.changeByOlder[(oldBytes >> 8) & 0xFFFF];
+    Mix<3> mix(m_.changeMixer.weights[since < 3 ? since : 3]);
+    mix.Add(0, byGap);
+    mix.Add(1, byOld);
+    mix.Add(2, byOlder);
+    const int changed = coder_.FixedBit(ToCoderProbability(mix.Predict()), difference != 0);
+    mix.Learn(changed, 2);
+    AdaptFine(byGap, changed);
+    AdaptFine(byOld, changed);
+    AdaptFine(byOlder, changed);
+    if (!changed) {
+      ++sinceChange_;
+      return 0;
+    }
+    const std::uint8_t value = ChangedByte(difference, sinceChange_);
+    lastGap_ = sinceChange_;
+    sinceChange_ = 0;
+    return value;
+  }
+
   // Called after an old copy with the last byte it produced.
   void EndOldCopy(std::uint8_t lastByte) { previousByte_ = lastByte; }
 
@@ -180,8 +222,9 @@ class DeltaGrammar {
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
   std::uint8_t previousByte_ = 0;
-  std::uint64_t previousRun_ = 0;
   std::uint8_t previousChange_ = 0;
+  std::uint64_t sinceChange_ = 0;
+  std::uint64_t lastGap_ = 0;
 };
 
 }  // namespace mw::delta

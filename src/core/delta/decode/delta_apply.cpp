@@ -87,7 +87,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   RangeDecoder decoder(in);
   auto models = std::make_unique<DeltaModels>();
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);
-  CachedReader oldBytes(old);
+  CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
   std::uint64_t oldEnd = 0;
 
@@ -117,17 +117,14 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         if (length == 0 || length > remaining || length > header.oldSize - start) {
           RaiseDamaged("old copy length");
         }
+        std::uint32_t oldBytes = 0;
+        for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
+          oldBytes = oldBytes << 8 | oldReader.At(start - back);
         std::uint8_t lastByte = 0;
-        for (std::uint64_t i = 0; i < length;) {
-          const std::uint64_t zeros = grammar.ZeroRun(0);
-          if (zeros > length - i) RaiseDamaged("run of unchanged bytes");
-          for (std::uint64_t end = i + zeros; i < end; ++i)
-            window.Put(lastByte = oldBytes.At(start + i));
-          if (i == length) break;
-          const std::uint8_t difference = grammar.ChangedByte(0, zeros);
-          if (difference == 0) RaiseDamaged("changed byte");
-          window.Put(lastByte = std::uint8_t(oldBytes.At(start + i) + difference));
-          ++i;
+        for (std::uint64_t i = 0; i < length; ++i) {
+          oldBytes = oldBytes << 8 | oldReader.At(start + i);
+          lastByte = std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes));
+          window.Put(lastByte);
         }
         grammar.EndOldCopy(lastByte);
         oldEnd = start + length;

@@ -1,5 +1,6 @@
 #include "core/delta/encode/delta_encode.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/delta/common/delta_error.h"
@@ -57,17 +58,13 @@ class DeltaWriter {
     grammar_.Op(kOpOldCopy);
     grammar_.Shift(std::int64_t(run.oldStart - oldEnd_));
     grammar_.OldCopyLength(run.length);
-    for (std::uint64_t i = 0; i < run.length;) {
-      std::uint64_t zeros = 0;
-      while (i + zeros < run.length &&
-             new_[position_ + i + zeros] == old_[run.oldStart + i + zeros]) {
-        ++zeros;
-      }
-      grammar_.ZeroRun(zeros);
-      i += zeros;
-      if (i == run.length) break;
-      grammar_.ChangedByte(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]), zeros);
-      ++i;
+    std::uint32_t oldBytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(run.oldStart, 3); back > 0; --back)
+      oldBytes = oldBytes << 8 | old_[run.oldStart - back];
+    for (std::uint64_t i = 0; i < run.length; ++i) {
+      oldBytes = oldBytes << 8 | old_[run.oldStart + i];
+      grammar_.CopiedDifference(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]),
+                                oldBytes);
     }
     grammar_.EndOldCopy(new_[position_ + run.length - 1]);
     position_ += run.length;
