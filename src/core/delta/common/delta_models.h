@@ -114,13 +114,36 @@ struct NumberModel {
   }
 };
 
+// A bit tree whose every bit is the logistic mix of one estimate from each
+// of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
+// among those from `weights`.
+template <int Inputs, class Coder>
+unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (*weights)[Inputs],
+                       unsigned value) {
+  unsigned node = 1;
+  for (int i = 7; i >= 0; --i) {
+    Mix<Inputs> mix(weights[7 - i]);
+    for (int input = 0; input < Inputs; ++input) mix.Add(input, rows[input][node]);
+    const int bit = coder.FixedBit(ToCoderProbability(mix.Predict()), int(value >> i) & 1);
+    mix.Learn(bit, 2);
+    for (int input = 0; input < Inputs; ++input) AdaptFine(rows[input][node], bit);
+    node = node * 2 + unsigned(bit);
+  }
+  return node - 256;
+}
+
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
   Prob literal[8][256];
   Prob literalAfter[256][256];
-  Prob changedByte[2][256];
-  Prob changedByteAfter[512][256];
+  static constexpr int kChangeInputs = 4;
+  static constexpr int kChangeHistoryBits = 12;
+  Prob changeAfterPrevious[512][256];
+  Prob changeOverOld[512][256];
+  Prob changeAfterTwo[1 << kChangeHistoryBits][256];
+  Prob changeAfterOpcode[1024][256];
+  MixerWeights<kChangeInputs, 16> changeValueMixer;
   Prob changeByGap[32 * 32];
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
@@ -174,17 +197,27 @@ class DeltaGrammar {
     return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
   }
 
-  // A non-zero difference, modelled on the previous one and whether it was
-  // the byte just before:
-  // a moved address changes its bytes by the same amounts each time.
-  // The specific model learns slowly on small files, so its estimate is
-  // averaged with one that only knows whether the byte before changed.
-  std::uint8_t ChangedByte(std::uint8_t difference, std::uint64_t run) {
-    const int adjacent = run == 0;
-    previousChange_ = std::uint8_t(
-        CodeMixedBitTree(coder_, m_.changedByte[adjacent],
-                         m_.changedByteAfter[adjacent << 8 | previousChange_], 8, difference));
-    return previousChange_;
+  // A non-zero difference, modelled on the previous one (a moved address
+  // changes its bytes by the same amounts each time), the two before it
+  // (the bytes of one address differ in turn), the old byte under it (a
+  // carry depends on it) and the old byte before it (the opcode).
+  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint64_t since) {
+    const unsigned adjacent = since == 0;
+    const unsigned near = since < 3 ? unsigned(since) : 3;
+    const unsigned history =
+        ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
+        ((1u << DeltaModels::kChangeHistoryBits) - 1);
+    Prob* const rows[DeltaModels::kChangeInputs] = {
+        m_.changeAfterPrevious[adjacent << 8 | previousChange_],
+        m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
+        m_.changeAfterTwo[history],
+        m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+    };
+    const auto value = std::uint8_t(
+        CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
+    olderChange_ = previousChange_;
+    previousChange_ = value;
+    return value;
   }
   // One byte of an old copy as its difference from the old byte under it
   // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
@@ -208,7 +241,7 @@ class DeltaGrammar {
       ++sinceChange_;
       return 0;
     }
-    const std::uint8_t value = ChangedByte(difference, sinceChange_);
+    const std::uint8_t value = ChangedByte(difference, oldBytes, sinceChange_);
     lastGap_ = sinceChange_;
     sinceChange_ = 0;
     return value;
@@ -223,6 +256,7 @@ class DeltaGrammar {
   unsigned previousOp_ = kOpLiteral;
   std::uint8_t previousByte_ = 0;
   std::uint8_t previousChange_ = 0;
+  std::uint8_t olderChange_ = 0;
   std::uint64_t sinceChange_ = 0;
   std::uint64_t lastGap_ = 0;
 };
