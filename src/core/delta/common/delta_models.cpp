@@ -10,6 +10,7 @@ DeltaModels::DeltaModels() {
   auto* first = reinterpret_cast<Prob*>(this);
   std::fill(first, first + sizeof(DeltaModels) / sizeof(Prob), kProbHalf);
   changeMixer.Reset();
+  literalMixer.Reset();
   changeValueMixer.Reset();
 }
 

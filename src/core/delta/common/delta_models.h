@@ -4,7 +4,8 @@
 // cannot disagree about the grammar.
 //
 // The stream rebuilds the new file front to back with three instructions:
-//   literal   one byte, modelled on the high bits of the byte before it
+//   literal   one byte, modelled on the bytes before it and on the old byte
+//             where the last old copy would have gone on
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero): whether it is zero is predicted from the distance
@@ -16,7 +17,6 @@
 //
 // A Coder provides:
 //   int Bit(Prob& probability, int bit);
-//   int MixedBit(Prob& first, Prob& second, int bit);    // coded with their mean
 //   int FixedBit(std::uint32_t probability, int bit);    // not adapted
 //   std::uint32_t Direct(std::uint32_t value, int bitCount);   // bitCount <= 32
 #pragma once
@@ -74,17 +74,6 @@ unsigned CodeBitTree(Coder& coder, Prob* probs, int bitCount, unsigned value) {
   return node - (1u << bitCount);
 }
 
-// A bit tree coded with the average of two models' estimates; both learn.
-template <class Coder>
-unsigned CodeMixedBitTree(Coder& coder, Prob* general, Prob* specific, int bitCount,
-                          unsigned value) {
-  unsigned node = 1;
-  for (int i = bitCount - 1; i >= 0; --i) {
-    node = node * 2 + coder.MixedBit(general[node], specific[node], (value >> i) & 1);
-  }
-  return node - (1u << bitCount);
-}
-
 // Any 64-bit number: its bit width through a tree, the four bits under the
 // leading one modelled per width, the rest sent as they are.
 struct NumberModel {
@@ -135,8 +124,12 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  Prob literal[8][256];
+  static constexpr int kLiteralInputs = 3;
+  static constexpr int kLiteralHistoryBits = 12;
   Prob literalAfter[256][256];
+  Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
+  Prob literalOverOld[256][256];
+  MixerWeights<kLiteralInputs, 8> literalMixer;
   static constexpr int kChangeInputs = 4;
   static constexpr int kChangeHistoryBits = 12;
   Prob changeAfterPrevious[512][256];
@@ -171,10 +164,19 @@ class DeltaGrammar {
                coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
   }
 
-  std::uint8_t Literal(std::uint8_t byte) {
-    byte = std::uint8_t(CodeMixedBitTree(coder_, m_.literal[previousByte_ >> 5],
-                                         m_.literalAfter[previousByte_], 8, byte));
-    previousByte_ = byte;
+  // A byte on its own, modelled on the one and the two bytes before it and
+  // on `oldGuess`, the old byte where the last old copy would have gone on
+  // (code that changed a little still resembles it).
+  std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess) {
+    const unsigned previous = recent_ & 0xFF;
+    const unsigned two = (recent_ * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
+    Prob* const rows[DeltaModels::kLiteralInputs] = {
+        m_.literalAfter[previous],
+        m_.literalAfterTwo[two],
+        m_.literalOverOld[oldGuess],
+    };
+    byte = std::uint8_t(CodeMixedTree(coder_, rows, m_.literalMixer.weights, byte));
+    recent_ = std::uint16_t(recent_ << 8 | byte);
     return byte;
   }
 
@@ -247,14 +249,15 @@ class DeltaGrammar {
     return value;
   }
 
-  // Called after an old copy with the last byte it produced.
-  void EndOldCopy(std::uint8_t lastByte) { previousByte_ = lastByte; }
+  // Called after a copy with the last two bytes of the output (the later in
+  // the low byte; 0 for a byte before the start).
+  void AfterCopy(std::uint16_t lastTwo) { recent_ = lastTwo; }
 
  private:
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
-  std::uint8_t previousByte_ = 0;
+  std::uint16_t recent_ = 0;
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;
   std::uint64_t sinceChange_ = 0;

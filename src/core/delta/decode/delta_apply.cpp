@@ -35,6 +35,10 @@ class OutputWindow {
   }
   std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & mask_]; }
   std::uint64_t Produced() const { return produced_; }
+  // The last two bytes put, the later in the low byte (0 before the start).
+  std::uint16_t LastTwo() const {
+    return std::uint16_t((produced_ >= 2 ? Back(2) << 8 : 0) | (produced_ >= 1 ? Back(1) : 0));
+  }
 
   void Flush() {
     const std::size_t start = std::size_t(flushed_ & mask_);
@@ -89,14 +93,17 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);
   CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
-  std::uint64_t oldEnd = 0;
+  std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
+  std::uint64_t newEnd = 0;  // and in the new one
 
   while (window.Produced() < header.newSize) {
     const std::uint64_t remaining = header.newSize - window.Produced();
     switch (grammar.Op(0)) {
-      case kOpLiteral:
-        window.Put(grammar.Literal(0));
+      case kOpLiteral: {
+        const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
+        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0));
         break;
+      }
       case kOpNewCopy: {
         const std::uint64_t length = grammar.NewCopyLength(0);
         const std::uint64_t distance = grammar.NewCopyDistance(0);
@@ -105,6 +112,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           RaiseDamaged("copy distance");
         }
         for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
+        grammar.AfterCopy(window.LastTwo());
         break;
       }
       default: {
@@ -120,14 +128,13 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         std::uint32_t oldBytes = 0;
         for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
           oldBytes = oldBytes << 8 | oldReader.At(start - back);
-        std::uint8_t lastByte = 0;
         for (std::uint64_t i = 0; i < length; ++i) {
           oldBytes = oldBytes << 8 | oldReader.At(start + i);
-          lastByte = std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes));
-          window.Put(lastByte);
+          window.Put(std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes)));
         }
-        grammar.EndOldCopy(lastByte);
+        grammar.AfterCopy(window.LastTwo());
         oldEnd = start + length;
+        newEnd = window.Produced();
       }
     }
   }

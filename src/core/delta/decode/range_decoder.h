@@ -48,14 +48,6 @@ class RangeDecoder {
     return bit;
   }
 
-  int MixedBit(Prob& first, Prob& second, int /*ignored*/) {
-    Prob mean = Prob((first + second + 1) >> 1);
-    const int bit = Bit(mean, 0);
-    AdaptProbability(first, bit);
-    AdaptProbability(second, bit);
-    return bit;
-  }
-
   std::uint32_t Direct(std::uint32_t /*ignored*/, int bitCount) {
     std::uint32_t value = 0;
     for (int i = 0; i < bitCount; ++i) {

@@ -44,14 +44,6 @@ class RangeEncoder {
     return bit;
   }
 
-  int MixedBit(Prob& first, Prob& second, int bit) {
-    Prob mean = Prob((first + second + 1) >> 1);
-    Bit(mean, bit);
-    AdaptProbability(first, bit);
-    AdaptProbability(second, bit);
-    return bit;
-  }
-
   std::uint32_t Direct(std::uint32_t value, int bitCount) {
     for (int i = bitCount - 1; i >= 0; --i) {
       range_ >>= 1;
