@@ -21,12 +21,25 @@ inline constexpr std::array<int, 49> kSquashPoints = {
 inline constexpr int kStretchLimit = 3071;
 
 // The probability at a point of the logistic domain, interpolated.
-constexpr int Squash(int x) {
+constexpr int InterpolatedSquash(int x) {
   if (x > kStretchLimit) x = kStretchLimit;
   if (x < -kStretchLimit) x = -kStretchLimit;
   const int index = (x + kStretchLimit + 1) >> 7;
   const int weight = (x + kStretchLimit + 1) & 127;
   return (kSquashPoints[index] * (128 - weight) + kSquashPoints[index + 1] * weight + 64) >> 7;
+}
+
+struct SquashTable {
+  std::array<std::int32_t, 2 * kStretchLimit + 1> values{};
+  constexpr SquashTable() {
+    for (int x = -kStretchLimit; x <= kStretchLimit; ++x) values[x + kStretchLimit] = InterpolatedSquash(x);
+  }
+};
+inline constexpr SquashTable kSquash{};
+
+constexpr int Squash(int x) {
+  x = x > kStretchLimit ? kStretchLimit : x < -kStretchLimit ? -kStretchLimit : x;
+  return kSquash.values[x + kStretchLimit];
 }
 
 // The inverse of Squash in steps of 16, tabulated once at compile time.
@@ -73,6 +86,9 @@ class Mix {
   // `rate` scales the step of the weights towards the bit that came.
   void Learn(int bit, int rate) {
     const int error = (bit == 0 ? 65535 : 0) - mixed_;
+    // A confident right guess teaches little; skipping it saves time in
+    // long unchanged stretches.
+    if (error < kNegligibleError && error > -kNegligibleError) return;
     for (int i = 0; i < Inputs; ++i) {
       // Bounded so that no stream, however made, can overflow a weight.
       const std::int32_t weight = weights_[i] + ((stretched_[i] * error * rate) >> 14);
@@ -82,6 +98,7 @@ class Mix {
 
  private:
   static constexpr std::int32_t kMaxWeight = 16 << 16;
+  static constexpr int kNegligibleError = 8;
 
   std::int32_t* weights_;
   int stretched_[Inputs] = {};
