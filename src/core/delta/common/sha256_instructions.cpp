@@ -2,6 +2,7 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define MW_SHA_INSTRUCTIONS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -24,8 +25,12 @@ alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
 
 bool HasShaInstructions() {
   static const bool present = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    const bool sse41 = (ecx & (1u << 19)) != 0;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    const bool sha = (ebx & (1u << 29)) != 0;
+    return sse41 && sha;
   }();
   return present;
 }
