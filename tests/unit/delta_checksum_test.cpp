@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "core/delta/common/crc32.h"
 #include "core/delta/common/sha256.h"
+#include "core/delta/common/sha256_instructions.h"
 
 namespace mw::delta {
 namespace {
@@ -49,7 +52,9 @@ TEST(DeltaChecksumTest, PiecesOfEverySizeGiveTheSameValue) {
   for (const HashCase& c : kHashCases) {
     for (std::size_t piece : {1, 3, 55, 56, 63, 64, 65, 127, 4096}) {
       SCOPED_TRACE(piece);
-      Sha256 sha;
+      // Odd piece sizes take the plain rounds, even ones the processor's
+      // instructions where it has them.
+      Sha256 sha(piece % 2 == 0);
       Crc32 crc;
       for (std::size_t at = 0; at < c.input.size(); at += piece) {
         const std::string part = c.input.substr(at, piece);
@@ -60,6 +65,39 @@ TEST(DeltaChecksumTest, PiecesOfEverySizeGiveTheSameValue) {
       EXPECT_EQ(crc.Value(), c.crc32);
     }
   }
+}
+
+// The processor's SHA instructions, where present, on the one padded block
+// of "abc" and on two blocks at once, against the published digests.
+TEST(DeltaChecksumTest, ShaInstructionsGiveThePublishedDigests) {
+  if (!HasShaInstructions()) GTEST_SKIP() << "no SHA instructions on this processor";
+  const std::array<std::uint32_t, 8> initial = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  const auto padded = [](const std::string& message, std::size_t blocks) {
+    std::string bytes = message + '\x80';
+    bytes.resize(blocks * 64 - 8, '\0');
+    const std::uint64_t bits = message.size() * 8;
+    for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>(bits >> shift);
+    return bytes;
+  };
+  const auto words = [](const std::array<std::uint32_t, 8>& state) {
+    std::string text;
+    char piece[9];
+    for (std::uint32_t word : state) {
+      std::snprintf(piece, sizeof(piece), "%08x", word);
+      text += piece;
+    }
+    return text;
+  };
+  std::array<std::uint32_t, 8> state = initial;
+  const std::string abc = padded("abc", 1);
+  CompressWithShaInstructions(state, reinterpret_cast<const std::uint8_t*>(abc.data()), 1);
+  EXPECT_EQ(words(state), kHashCases[1].sha256);
+
+  state = initial;
+  const std::string twoBlocks = padded(kHashCases[3].input, 2);
+  CompressWithShaInstructions(state, reinterpret_cast<const std::uint8_t*>(twoBlocks.data()), 2);
+  EXPECT_EQ(words(state), kHashCases[3].sha256);
 }
 
 }  // namespace

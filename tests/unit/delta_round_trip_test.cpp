@@ -54,6 +54,20 @@ std::vector<RoundTripCase> RoundTripCases() {
   oneByte[54321] ^= 0x40;
   const std::string insert = "inserted text of some length";
   std::string relocated = CodeLike(300000, 2, 0x402000);
+  // A table of eight-byte pointers that all moved by the same amount.
+  std::string pointers, movedPointers;
+  for (std::uint64_t i = 0; i < 20000; ++i) {
+    const std::uint64_t target = 0x140001000 + i * 24;
+    pointers.append(reinterpret_cast<const char*>(&target), 8);
+    const std::uint64_t moved = target + 0x340;
+    movedPointers.append(reinterpret_cast<const char*>(&moved), 8);
+  }
+  std::string changedEnds = base;
+  changedEnds.front() ^= 1;
+  changedEnds[1] ^= 2;
+  changedEnds.back() ^= 4;
+  std::string everyThird = base;
+  for (std::size_t i = 0; i < everyThird.size(); i += 3) ++everyThird[i];
   return {
       {"empty to empty", "", "", 60},
       {"empty old", "", base, 102000},
@@ -72,6 +86,9 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"text repeats itself", "", std::string(1000, 'a') + "hello world, hello world, hello", 200},
       {"code with moved addresses", code, relocated, 40000},
       {"single byte files", "a", "b", 60},
+      {"first and last bytes changed", base, changedEnds, 120},
+      {"pointer table moved", pointers, movedPointers, 3000},
+      {"every third byte changed", base, everyThird, 200},
   };
 }
 

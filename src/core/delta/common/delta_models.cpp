@@ -9,6 +9,9 @@ DeltaModels::DeltaModels() {
   static_assert(sizeof(DeltaModels) % sizeof(Prob) == 0);
   auto* first = reinterpret_cast<Prob*>(this);
   std::fill(first, first + sizeof(DeltaModels) / sizeof(Prob), kProbHalf);
+  changeMixer.Reset();
+  literalMixer.Reset();
+  changeValueMixer.Reset();
 }
 
 }  // namespace mw::delta

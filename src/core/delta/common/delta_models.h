@@ -4,16 +4,20 @@
 // cannot disagree about the grammar.
 //
 // The stream rebuilds the new file front to back with three instructions:
-//   literal   one byte, modelled on the high bits of the byte before it
+//   literal   one byte, modelled on the bytes before it and on the old byte
+//             where the last old copy would have gone on
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
-//             mostly zero) sent as runs of zeros between changed bytes
+//             mostly zero): whether it is zero is predicted from the distance
+//             to the previous change and from the old bytes around it (the
+//             opcode before a call's target in code, the stride of a table
+//             of pointers in data); a non-zero one follows
 //   new copy  a repeat of earlier new bytes, at most kNewWindow back
 // The decoder stops when it has produced the recorded new size.
 //
 // A Coder provides:
 //   int Bit(Prob& probability, int bit);
-//   int MixedBit(Prob& first, Prob& second, int bit);    // coded with their mean
+//   int FixedBit(std::uint32_t probability, int bit);    // not adapted
 //   std::uint32_t Direct(std::uint32_t value, int bitCount);   // bitCount <= 32
 #pragma once
 
@@ -21,12 +25,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/delta/common/logistic_mix.h"
+
 namespace mw::delta {
 
 using Prob = std::uint16_t;
-inline constexpr int kProbBits = 11;
+inline constexpr int kProbBits = 16;
 inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
 inline constexpr int kProbShift = 4;
+
+// A mixed probability as the coder takes it: never certain.
+inline std::uint32_t ToCoderProbability(int probability) {
+  return probability < 1 ? 1u : probability > 65535 ? 65535u : std::uint32_t(probability);
+}
 
 // Moves a probability of a 0 bit towards the bit just coded. Encoder and
 // decoder must adapt identically, so both call this one function.
@@ -35,6 +46,17 @@ inline void AdaptProbability(Prob& probability, int bit) {
     probability += ((1 << kProbBits) - probability) >> kProbShift;
   } else {
     probability -= probability >> kProbShift;
+  }
+}
+
+// Like AdaptProbability, but able to come as close to certainty as a
+// probability can: for the mixer's inputs that are nearly always right.
+inline void AdaptFine(Prob& probability, int bit) {
+  constexpr int kRoundUp = (1 << kProbShift) - 1;
+  if (bit == 0) {
+    probability += (65535 - probability + kRoundUp) >> kProbShift;
+  } else {
+    probability -= (probability - 1 + kRoundUp) >> kProbShift;
   }
 }
 
@@ -49,17 +71,6 @@ unsigned CodeBitTree(Coder& coder, Prob* probs, int bitCount, unsigned value) {
   unsigned node = 1;
   for (int i = bitCount - 1; i >= 0; --i)
     node = node * 2 + coder.Bit(probs[node], (value >> i) & 1);
-  return node - (1u << bitCount);
-}
-
-// A bit tree coded with the average of two models' estimates; both learn.
-template <class Coder>
-unsigned CodeMixedBitTree(Coder& coder, Prob* general, Prob* specific, int bitCount,
-                          unsigned value) {
-  unsigned node = 1;
-  for (int i = bitCount - 1; i >= 0; --i) {
-    node = node * 2 + coder.MixedBit(general[node], specific[node], (value >> i) & 1);
-  }
   return node - (1u << bitCount);
 }
 
@@ -92,15 +103,44 @@ struct NumberModel {
   }
 };
 
+// A bit tree whose every bit is the logistic mix of one estimate from each
+// of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
+// among those from `weights`.
+template <int Inputs, class Coder>
+unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (*weights)[Inputs],
+                       unsigned value) {
+  unsigned node = 1;
+  for (int i = 7; i >= 0; --i) {
+    Mix<Inputs> mix(weights[7 - i]);
+    for (int input = 0; input < Inputs; ++input) mix.Add(input, rows[input][node]);
+    const int bit = coder.FixedBit(ToCoderProbability(mix.Predict()), int(value >> i) & 1);
+    mix.Learn(bit, 2);
+    for (int input = 0; input < Inputs; ++input) AdaptFine(rows[input][node], bit);
+    node = node * 2 + unsigned(bit);
+  }
+  return node - 256;
+}
+
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  Prob literal[8][256];
+  static constexpr int kLiteralInputs = 3;
+  static constexpr int kLiteralHistoryBits = 12;
   Prob literalAfter[256][256];
-  static constexpr std::size_t kRunContexts = 16;
-  NumberModel zeroRun[kRunContexts];
-  Prob changedByte[2][256];
-  Prob changedByteAfter[512][256];
+  Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
+  Prob literalOverOld[256][256];
+  MixerWeights<kLiteralInputs, 8> literalMixer;
+  static constexpr int kChangeInputs = 4;
+  static constexpr int kChangeHistoryBits = 12;
+  Prob changeAfterPrevious[512][256];
+  Prob changeOverOld[512][256];
+  Prob changeAfterTwo[1 << kChangeHistoryBits][256];
+  Prob changeAfterOpcode[1024][256];
+  MixerWeights<kChangeInputs, 16> changeValueMixer;
+  Prob changeByGap[32 * 32];
+  Prob changeByOld[1 << 16];
+  Prob changeByOlder[1 << 16];
+  MixerWeights<3, 4> changeMixer;
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;
@@ -124,10 +164,19 @@ class DeltaGrammar {
                coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
   }
 
-  std::uint8_t Literal(std::uint8_t byte) {
-    byte = std::uint8_t(CodeMixedBitTree(coder_, m_.literal[previousByte_ >> 5],
-                                         m_.literalAfter[previousByte_], 8, byte));
-    previousByte_ = byte;
+  // A byte on its own, modelled on the one and the two bytes before it and
+  // on `oldGuess`, the old byte where the last old copy would have gone on
+  // (code that changed a little still resembles it).
+  std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess) {
+    const unsigned previous = recent_ & 0xFF;
+    const unsigned two = (recent_ * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
+    Prob* const rows[DeltaModels::kLiteralInputs] = {
+        m_.literalAfter[previous],
+        m_.literalAfterTwo[two],
+        m_.literalOverOld[oldGuess],
+    };
+    byte = std::uint8_t(CodeMixedTree(coder_, rows, m_.literalMixer.weights, byte));
+    recent_ = std::uint16_t(recent_ << 8 | byte);
     return byte;
   }
 
@@ -150,38 +199,69 @@ class DeltaGrammar {
     return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
   }
 
-  // Inside an old copy the difference bytes (new - old) are sent as runs
-  // of zeros, each but the last followed by one non-zero byte.
-  // Modelled on the run before: changes in tables of addresses come at a
-  // fixed stride.
-  std::uint64_t ZeroRun(std::uint64_t run) {
-    const std::size_t context = previousRun_ < DeltaModels::kRunContexts - 1
-                                    ? std::size_t(previousRun_)
-                                    : DeltaModels::kRunContexts - 1;
-    previousRun_ = m_.zeroRun[context].Code(coder_, run);
-    return previousRun_;
+  // A non-zero difference, modelled on the previous one (a moved address
+  // changes its bytes by the same amounts each time), the two before it
+  // (the bytes of one address differ in turn), the old byte under it (a
+  // carry depends on it) and the old byte before it (the opcode).
+  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint64_t since) {
+    const unsigned adjacent = since == 0;
+    const unsigned near = since < 3 ? unsigned(since) : 3;
+    const unsigned history =
+        ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
+        ((1u << DeltaModels::kChangeHistoryBits) - 1);
+    Prob* const rows[DeltaModels::kChangeInputs] = {
+        m_.changeAfterPrevious[adjacent << 8 | previousChange_],
+        m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
+        m_.changeAfterTwo[history],
+        m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+    };
+    const auto value = std::uint8_t(
+        CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
+    olderChange_ = previousChange_;
+    previousChange_ = value;
+    return value;
   }
-  // Modelled on the previous change and whether it was the byte just before:
-  // a moved address changes its bytes by the same amounts each time.
-  // The specific model learns slowly on small files, so its estimate is
-  // averaged with one that only knows whether the byte before changed.
-  std::uint8_t ChangedByte(std::uint8_t difference, std::uint64_t run) {
-    const int adjacent = run == 0;
-    previousChange_ = std::uint8_t(
-        CodeMixedBitTree(coder_, m_.changedByte[adjacent],
-                         m_.changedByteAfter[adjacent << 8 | previousChange_], 8, difference));
-    return previousChange_;
+  // One byte of an old copy as its difference from the old byte under it
+  // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
+  // old bytes before it above.
+  std::uint8_t CopiedDifference(std::uint8_t difference, std::uint32_t oldBytes) {
+    const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
+    const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
+    Prob& byGap = m_.changeByGap[gap << 5 | since];
+    Prob& byOld = m_.changeByOld[oldBytes & 0xFFFF];
+    Prob& byOlder = m_.changeByOlder[(oldBytes >> 8) & 0xFFFF];
+    Mix<3> mix(m_.changeMixer.weights[since < 3 ? since : 3]);
+    mix.Add(0, byGap);
+    mix.Add(1, byOld);
+    mix.Add(2, byOlder);
+    const int changed = coder_.FixedBit(ToCoderProbability(mix.Predict()), difference != 0);
+    mix.Learn(changed, 2);
+    AdaptFine(byGap, changed);
+    AdaptFine(byOld, changed);
+    AdaptFine(byOlder, changed);
+    if (!changed) {
+      ++sinceChange_;
+      return 0;
+    }
+    const std::uint8_t value = ChangedByte(difference, oldBytes, sinceChange_);
+    lastGap_ = sinceChange_;
+    sinceChange_ = 0;
+    return value;
   }
-  // Called after an old copy with the last byte it produced.
-  void EndOldCopy(std::uint8_t lastByte) { previousByte_ = lastByte; }
+
+  // Called after a copy with the last two bytes of the output (the later in
+  // the low byte; 0 for a byte before the start).
+  void AfterCopy(std::uint16_t lastTwo) { recent_ = lastTwo; }
 
  private:
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
-  std::uint8_t previousByte_ = 0;
-  std::uint64_t previousRun_ = 0;
+  std::uint16_t recent_ = 0;
   std::uint8_t previousChange_ = 0;
+  std::uint8_t olderChange_ = 0;
+  std::uint64_t sinceChange_ = 0;
+  std::uint64_t lastGap_ = 0;
 };
 
 }  // namespace mw::delta

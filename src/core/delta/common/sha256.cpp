@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/delta/common/sha256_instructions.h"
+
 namespace mw::delta {
 namespace {
 
@@ -20,11 +22,16 @@ constexpr std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (
 
 }  // namespace
 
-Sha256::Sha256()
+Sha256::Sha256(bool useShaInstructions)
     : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      accelerated_(useShaInstructions && HasShaInstructions()) {}
 
 void Sha256::Compress(const std::uint8_t* block) {
+  if (accelerated_) {
+    CompressWithShaInstructions(state_, block, 1);
+    return;
+  }
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i) {
     w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
@@ -75,6 +82,11 @@ void Sha256::Update(const void* data, std::size_t size) {
     if (pendingSize_ < pending_.size()) return;
     Compress(pending_.data());
     pendingSize_ = 0;
+  }
+  if (accelerated_ && size >= 64) {
+    CompressWithShaInstructions(state_, bytes, size / 64);
+    bytes += size / 64 * 64;
+    size %= 64;
   }
   for (; size >= 64; bytes += 64, size -= 64) Compress(bytes);
   if (size > 0) std::memcpy(pending_.data(), bytes, size);

@@ -12,7 +12,9 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 
 class Sha256 {
  public:
-  Sha256();
+  // With `useShaInstructions` false the rounds are computed in plain code
+  // even where the processor has SHA instructions (for tests of that code).
+  explicit Sha256(bool useShaInstructions = true);
   void Update(const void* data, std::size_t size);
   // Ends the message and returns its digest; the object must not be fed after.
   Sha256Digest Finish();
@@ -26,6 +28,7 @@ class Sha256 {
   std::array<std::uint8_t, 64> pending_{};
   std::size_t pendingSize_ = 0;
   std::uint64_t totalBytes_ = 0;
+  bool accelerated_;
 };
 
 }  // namespace mw::delta

@@ -35,6 +35,10 @@ class OutputWindow {
   }
   std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & mask_]; }
   std::uint64_t Produced() const { return produced_; }
+  // The last two bytes put, the later in the low byte (0 before the start).
+  std::uint16_t LastTwo() const {
+    return std::uint16_t((produced_ >= 2 ? Back(2) << 8 : 0) | (produced_ >= 1 ? Back(1) : 0));
+  }
 
   void Flush() {
     const std::size_t start = std::size_t(flushed_ & mask_);
@@ -87,16 +91,19 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   RangeDecoder decoder(in);
   auto models = std::make_unique<DeltaModels>();
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);
-  CachedReader oldBytes(old);
+  CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
-  std::uint64_t oldEnd = 0;
+  std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
+  std::uint64_t newEnd = 0;  // and in the new one
 
   while (window.Produced() < header.newSize) {
     const std::uint64_t remaining = header.newSize - window.Produced();
     switch (grammar.Op(0)) {
-      case kOpLiteral:
-        window.Put(grammar.Literal(0));
+      case kOpLiteral: {
+        const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
+        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0));
         break;
+      }
       case kOpNewCopy: {
         const std::uint64_t length = grammar.NewCopyLength(0);
         const std::uint64_t distance = grammar.NewCopyDistance(0);
@@ -105,6 +112,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           RaiseDamaged("copy distance");
         }
         for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
+        grammar.AfterCopy(window.LastTwo());
         break;
       }
       default: {
@@ -117,20 +125,16 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         if (length == 0 || length > remaining || length > header.oldSize - start) {
           RaiseDamaged("old copy length");
         }
-        std::uint8_t lastByte = 0;
-        for (std::uint64_t i = 0; i < length;) {
-          const std::uint64_t zeros = grammar.ZeroRun(0);
-          if (zeros > length - i) RaiseDamaged("run of unchanged bytes");
-          for (std::uint64_t end = i + zeros; i < end; ++i)
-            window.Put(lastByte = oldBytes.At(start + i));
-          if (i == length) break;
-          const std::uint8_t difference = grammar.ChangedByte(0, zeros);
-          if (difference == 0) RaiseDamaged("changed byte");
-          window.Put(lastByte = std::uint8_t(oldBytes.At(start + i) + difference));
-          ++i;
+        std::uint32_t oldBytes = 0;
+        for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
+          oldBytes = oldBytes << 8 | oldReader.At(start - back);
+        for (std::uint64_t i = 0; i < length; ++i) {
+          oldBytes = oldBytes << 8 | oldReader.At(start + i);
+          window.Put(std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes)));
         }
-        grammar.EndOldCopy(lastByte);
+        grammar.AfterCopy(window.LastTwo());
         oldEnd = start + length;
+        newEnd = window.Produced();
       }
     }
   }

@@ -31,11 +31,20 @@ class RangeDecoder {
     return bit;
   }
 
-  int MixedBit(Prob& first, Prob& second, int /*ignored*/) {
-    Prob mean = Prob((first + second + 1) >> 1);
-    const int bit = Bit(mean, 0);
-    AdaptProbability(first, bit);
-    AdaptProbability(second, bit);
+  int FixedBit(std::uint32_t probability, int /*ignored*/) {
+    // Exact to the last unit of the range: these probabilities come close
+    // to certainty, where truncating the range first would cost more than
+    // the bit itself.
+    const auto bound = std::uint32_t((std::uint64_t(range_) * probability) >> kProbBits);
+    int bit = 0;
+    if (code_ < bound) {
+      range_ = bound;
+    } else {
+      code_ -= bound;
+      range_ -= bound;
+      bit = 1;
+    }
+    Normalize();
     return bit;
   }
 

@@ -1,5 +1,6 @@
 #include "core/delta/encode/delta_encode.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/delta/common/delta_error.h"
@@ -25,6 +26,7 @@ class DeltaWriter {
   DeltaWriter(std::string_view oldData, std::string_view newData, std::string& out)
       : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
+        oldSize_(oldData.size()),
         encoder_(out),
         models_(std::make_unique<DeltaModels>()),
         grammar_(encoder_, *models_),
@@ -43,13 +45,16 @@ class DeltaWriter {
       }
       if (!WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
-        grammar_.Literal(new_[position_++]);
+        const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
+        grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0);
+        ++position_;
         continue;
       }
       grammar_.Op(kOpNewCopy);
       grammar_.NewCopyLength(match.length);
       grammar_.NewCopyDistance(match.distance);
       position_ += match.length;
+      grammar_.AfterCopy(LastTwo());
     }
   }
 
@@ -57,34 +62,37 @@ class DeltaWriter {
     grammar_.Op(kOpOldCopy);
     grammar_.Shift(std::int64_t(run.oldStart - oldEnd_));
     grammar_.OldCopyLength(run.length);
-    for (std::uint64_t i = 0; i < run.length;) {
-      std::uint64_t zeros = 0;
-      while (i + zeros < run.length &&
-             new_[position_ + i + zeros] == old_[run.oldStart + i + zeros]) {
-        ++zeros;
-      }
-      grammar_.ZeroRun(zeros);
-      i += zeros;
-      if (i == run.length) break;
-      grammar_.ChangedByte(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]), zeros);
-      ++i;
+    std::uint32_t oldBytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(run.oldStart, 3); back > 0; --back)
+      oldBytes = oldBytes << 8 | old_[run.oldStart - back];
+    for (std::uint64_t i = 0; i < run.length; ++i) {
+      oldBytes = oldBytes << 8 | old_[run.oldStart + i];
+      grammar_.CopiedDifference(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]),
+                                oldBytes);
     }
-    grammar_.EndOldCopy(new_[position_ + run.length - 1]);
     position_ += run.length;
+    grammar_.AfterCopy(LastTwo());
     oldEnd_ = run.oldStart + run.length;
+    newEnd_ = position_;
   }
 
   void Finish() { encoder_.Finish(); }
 
  private:
+  std::uint16_t LastTwo() const {
+    return std::uint16_t((position_ >= 2 ? new_[position_ - 2] << 8 : 0) | new_[position_ - 1]);
+  }
+
   const std::uint8_t* old_;
   const std::uint8_t* new_;
+  std::uint64_t oldSize_;
   RangeEncoder encoder_;
   std::unique_ptr<DeltaModels> models_;
   DeltaGrammar<RangeEncoder> grammar_;
   NewMatcher repeats_;
   std::uint64_t position_ = 0;
-  std::uint64_t oldEnd_ = 0;
+  std::uint64_t oldEnd_ = 0;  // where the last old copy ended in the old file
+  std::uint64_t newEnd_ = 0;  // and in the new one
 };
 
 }  // namespace

@@ -27,11 +27,20 @@ class RangeEncoder {
     return bit;
   }
 
-  int MixedBit(Prob& first, Prob& second, int bit) {
-    Prob mean = Prob((first + second + 1) >> 1);
-    Bit(mean, bit);
-    AdaptProbability(first, bit);
-    AdaptProbability(second, bit);
+  // Codes with a probability (of a 0 bit, kProbBits bits) that the caller
+  // adapts itself.
+  int FixedBit(std::uint32_t probability, int bit) {
+    // Exact to the last unit of the range: these probabilities come close
+    // to certainty, where truncating the range first would cost more than
+    // the bit itself.
+    const auto bound = std::uint32_t((std::uint64_t(range_) * probability) >> kProbBits);
+    if (bit == 0) {
+      range_ = bound;
+    } else {
+      low_ += bound;
+      range_ -= bound;
+    }
+    Normalize();
     return bit;
   }
 
