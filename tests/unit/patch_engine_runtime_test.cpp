@@ -12,19 +12,13 @@
 #include "platform/memory_registry.h"
 #include "support/engine_doubles.h"
 #include "support/run_program.h"
+#include "support/runtimes.h"
 #include "support/sample_patch_set.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_dir.h"
 
 namespace mw {
 namespace {
-
-bool RunnerCarriesRuntimes() {
-  for (std::uint16_t id = 101; id <= 106; ++id) {
-    if (!platform::ProgramResources().Lookup("CUSTOM", id)) return false;
-  }
-  return true;
-}
 
 test::FileTree ReadTree(const std::string& root, const std::string& prefix = {}) {
   test::FileTree tree;
@@ -42,7 +36,7 @@ test::FileTree ReadTree(const std::string& root, const std::string& prefix = {})
 }
 
 TEST(PatchEngineRuntimeTest, TheProgramsOwnRuntimesMakeAPatcherThatUpdatesTheOldFolder) {
-  if (!RunnerCarriesRuntimes()) {
+  if (!test::CarriesPatcherRuntimes()) {
 #ifdef _WIN32
     FAIL() << "the runner carries no patcher runtimes";
 #else

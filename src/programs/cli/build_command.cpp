@@ -22,18 +22,18 @@ ExitCode RunBuild(CommandRun& run) {
   ConsoleEngineEvents events(run.status);
   FlagPrompt prompt(run.arguments.Has("yes"), run.err);
   CPatchEngine engine(set, events, prompt, run.Services().Settings());
-  // A set whose files are missing is refused before anything is written.
-  if (!engine.TestFilesAvailability(true)) {
-    run.Error("refused: the patch set's files are not all there (mwbuild test lists them)");
-    return ExitCode::kRefused;
-  }
   std::string outputFile = set.OutputFile;
   if (engine.BuildPatcher(outputFile)) {
-    run.status.Line("Patcher: " + outputFile);
+    run.status.Line("Patcher: " + platform::ToNativePath(outputFile));
     return ExitCode::kSuccess;
   }
   if (prompt.Declined()) {
     run.Error("refused: " + outputFile + " exists already and is kept (--yes replaces it)");
+    return ExitCode::kRefused;
+  }
+  // The build checks the files first and writes nothing when one is missing.
+  if (!engine.TestFilesAvailability(true)) {
+    run.Error("refused: the patch set's files are not all there (mwbuild test lists them)");
     return ExitCode::kRefused;
   }
   run.Error("the build failed; no patcher was written");

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/resources.h"
 #include "support/demo_update.h"
+#include "support/runtimes.h"
 #include "support/temp_dir.h"
 #include "unit/posix/mwbuild_runner.h"
 
@@ -16,14 +16,6 @@ namespace {
 using test::Quoted;
 
 const std::string kExample = std::string(MW_EXAMPLES_DIR) + "/demo-app";
-
-// mwbuild carries the runtimes its build embedded, as the runner does.
-bool RuntimesEmbedded() {
-  for (std::uint16_t id = 101; id <= 106; ++id) {
-    if (!platform::ProgramResources().Lookup("CUSTOM", id)) return false;
-  }
-  return true;
-}
 
 class MwbuildBuildTest : public ::testing::Test {
  protected:
@@ -42,11 +34,12 @@ class MwbuildBuildTest : public ::testing::Test {
 };
 
 TEST_F(MwbuildBuildTest, BuiltPatcherTurnsTheOldVersionIntoTheNewOne) {
-  if (!RuntimesEmbedded()) GTEST_SKIP() << "no x86_64 runtimes were embedded (see MW_RUNTIME_DIR)";
+  if (!test::CarriesPatcherRuntimes())
+    GTEST_SKIP() << "no x86_64 runtimes were embedded (see MW_RUNTIME_DIR)";
   test::MwbuildResult result =
       mwbuild_.Run("build " + Quoted(set_) + " --output " + Quoted(patcher_));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find(" OK"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Done building"), std::string::npos) << result.out;
 
   const std::string target = dir_.File("installed");
   ASSERT_TRUE(test::WriteFileTree(target, test::ReadFileTree(copy_ + "/v1")));

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "support/corpus.h"
 #include "support/demo_update.h"
+#include "support/runtimes.h"
 #include "support/temp_dir.h"
 #include "unit/posix/mwbuild_runner.h"
 
@@ -41,7 +42,14 @@ class MwbuildCompareTest : public ::testing::Test {
     EXPECT_TRUE(set.LoadFromFile());
     const std::string work = dir_.File("work");
     EXPECT_TRUE(platform::CreateFolders(work));
-    test::WriteTestPatcher(set, work, dir_.File("patcher.exe"));
+    if (test::CarriesPatcherRuntimes()) {
+      // The patcher as a build server makes it.
+      const test::MwbuildResult built =
+          mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(dir_.File("patcher.exe")));
+      EXPECT_EQ(built.exitCode, 0) << built.out << built.err;
+    } else {
+      test::WriteTestPatcher(set, work, dir_.File("patcher.exe"));
+    }
     const std::string target = dir_.File("installed");
     EXPECT_TRUE(test::WriteFileTree(target, test::ReadFileTree(oldFolder)));
     const test::MwbuildResult result =
