@@ -2,7 +2,8 @@
 # wineserver and its own Xvfb display. Source it, call mw_wine_start, and
 # mw_wine_stop stops exactly what was started (it is also set as the EXIT trap).
 #
-# After mw_wine_start: WINEPREFIX, DISPLAY and WINE (the wine64 loader) are set.
+# After mw_wine_start: WINEPREFIX, DISPLAY and WINE (the wine64 loader) are set,
+# and MW_SPARE_DRIVE names an empty drive (M:) mapped onto a folder of the prefix.
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
@@ -31,6 +32,11 @@ mw_wine_start() {
   done
 
   "$WINE" wineboot -i >/dev/null 2>&1
+  # A spare drive letter whose root the tests may fill: Wine maps drives only
+  # through dosdevices, not through DefineDosDevice.
+  mkdir "$WINEPREFIX/spare-drive"
+  ln -s "$WINEPREFIX/spare-drive" "$WINEPREFIX/dosdevices/m:"
+  export MW_SPARE_DRIVE=M:
   # A crash must end the process, not wait in a dialog; a virtual desktop gives
   # windows a frame and makes closing them quick.
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
