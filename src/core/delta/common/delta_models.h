@@ -24,15 +24,28 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/delta/common/logistic_mix.h"
 
 namespace mw::delta {
 
-using Prob = std::uint16_t;
 inline constexpr int kProbBits = 16;
-inline constexpr Prob kProbHalf = 1 << (kProbBits - 1);
 inline constexpr int kProbShift = 4;
+
+// An adaptive probability of a 0 bit (kProbBits bits). It is kept as its
+// difference from one half, so that zeroed memory holds models that all
+// start at one half: fresh pages come zeroed, and a small file then touches
+// only the few pages of the models it uses.
+class Prob {
+ public:
+  std::uint32_t Get() const { return std::uint32_t(stored_ ^ kHalf); }
+  void Set(std::uint32_t probability) { stored_ = std::uint16_t(probability ^ kHalf); }
+
+ private:
+  static constexpr std::uint16_t kHalf = 1 << (kProbBits - 1);
+  std::uint16_t stored_;  // no initialiser: DeltaModels must stay trivially constructible
+};
 
 // A mixed probability as the coder takes it: never certain.
 inline std::uint32_t ToCoderProbability(int probability) {
@@ -42,22 +55,17 @@ inline std::uint32_t ToCoderProbability(int probability) {
 // Moves a probability of a 0 bit towards the bit just coded. Encoder and
 // decoder must adapt identically, so both call this one function.
 inline void AdaptProbability(Prob& probability, int bit) {
-  if (bit == 0) {
-    probability += ((1 << kProbBits) - probability) >> kProbShift;
-  } else {
-    probability -= probability >> kProbShift;
-  }
+  const std::uint32_t p = probability.Get();
+  probability.Set(bit == 0 ? p + (((1u << kProbBits) - p) >> kProbShift) : p - (p >> kProbShift));
 }
 
 // Like AdaptProbability, but able to come as close to certainty as a
 // probability can: for the mixer's inputs that are nearly always right.
 inline void AdaptFine(Prob& probability, int bit) {
-  constexpr int kRoundUp = (1 << kProbShift) - 1;
-  if (bit == 0) {
-    probability += (65535 - probability + kRoundUp) >> kProbShift;
-  } else {
-    probability -= (probability - 1 + kRoundUp) >> kProbShift;
-  }
+  constexpr std::uint32_t kRoundUp = (1 << kProbShift) - 1;
+  const std::uint32_t p = probability.Get();
+  probability.Set(bit == 0 ? p + ((65535 - p + kRoundUp) >> kProbShift)
+                           : p - ((p - 1 + kRoundUp) >> kProbShift));
 }
 
 // How far back a new copy may reach; the decoder keeps this much of the output.
@@ -112,7 +120,7 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
   unsigned node = 1;
   for (int i = 7; i >= 0; --i) {
     Mix<Inputs> mix(weights[7 - i]);
-    for (int input = 0; input < Inputs; ++input) mix.Add(input, rows[input][node]);
+    for (int input = 0; input < Inputs; ++input) mix.Add(input, rows[input][node].Get());
     const int bit = coder.FixedBit(ToCoderProbability(mix.Predict()), int(value >> i) & 1);
     mix.Learn(bit, 2);
     for (int input = 0; input < Inputs; ++input) AdaptFine(rows[input][node], bit);
@@ -125,13 +133,13 @@ struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
   static constexpr int kLiteralInputs = 3;
-  static constexpr int kLiteralHistoryBits = 12;
+  static constexpr int kLiteralHistoryBits = 10;
   Prob literalAfter[256][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
   MixerWeights<kLiteralInputs, 8> literalMixer;
   static constexpr int kChangeInputs = 4;
-  static constexpr int kChangeHistoryBits = 12;
+  static constexpr int kChangeHistoryBits = 10;
   Prob changeAfterPrevious[512][256];
   Prob changeOverOld[512][256];
   Prob changeAfterTwo[1 << kChangeHistoryBits][256];
@@ -147,9 +155,14 @@ struct DeltaModels {
   NumberModel oldCopyLength;
   NumberModel newCopyLength;
   NumberModel newCopyDistance;
-
-  DeltaModels();
 };
+
+// DeltaModels on zeroed memory (see Prob), its mixers' weights set.
+struct FreeDeltaModels {
+  void operator()(DeltaModels* models) const;
+};
+using DeltaModelsPtr = std::unique_ptr<DeltaModels, FreeDeltaModels>;
+DeltaModelsPtr NewDeltaModels();
 
 // The grammar with the state that its contexts need.
 template <class Coder>
@@ -231,9 +244,9 @@ class DeltaGrammar {
     Prob& byOld = m_.changeByOld[oldBytes & 0xFFFF];
     Prob& byOlder = m_.changeByOlder[(oldBytes >> 8) & 0xFFFF];
     Mix<3> mix(m_.changeMixer.weights[since < 3 ? since : 3]);
-    mix.Add(0, byGap);
-    mix.Add(1, byOld);
-    mix.Add(2, byOlder);
+    mix.Add(0, byGap.Get());
+    mix.Add(1, byOld.Get());
+    mix.Add(2, byOlder.Get());
     const int changed = coder_.FixedBit(ToCoderProbability(mix.Predict()), difference != 0);
     mix.Learn(changed, 2);
     AdaptFine(byGap, changed);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <vector>
 
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
@@ -22,11 +21,12 @@ namespace {
 class OutputWindow {
  public:
   // A small new file needs no more ring than its own size (a power of two, so
-  // that positions wrap by a mask).
+  // that positions wrap by a mask). The ring is left unwritten: only bytes
+  // already put are ever read back.
   OutputWindow(ByteSink& sink, std::uint64_t newSize)
       : sink_(sink),
-        ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
-        mask_(ring_.size() - 1) {}
+        mask_(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)) - 1),
+        ring_(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(mask_ + 1))) {}
 
   void Put(std::uint8_t byte) {
     ring_[produced_ & mask_] = byte;
@@ -44,8 +44,8 @@ class OutputWindow {
     const std::size_t start = std::size_t(flushed_ & mask_);
     const std::size_t size = std::size_t(produced_ - flushed_);
     if (size == 0) return;
-    sink_.Write(ring_.data() + start, size);
-    hash_.Update(ring_.data() + start, size);
+    sink_.Write(ring_.get() + start, size);
+    hash_.Update(ring_.get() + start, size);
     flushed_ = produced_;
   }
   FileHash Hash() { return ShortHash(hash_.Finish()); }
@@ -56,8 +56,8 @@ class OutputWindow {
   static constexpr std::uint64_t kFlushMask = (1u << 16) - 1;
 
   ByteSink& sink_;
-  std::vector<std::uint8_t> ring_;
   std::uint64_t mask_;
+  std::unique_ptr<std::uint8_t[]> ring_;
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;
   Sha256 hash_;
@@ -89,7 +89,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   const DeltaHeader& header = checked.header;
   SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
-  auto models = std::make_unique<DeltaModels>();
+  const DeltaModelsPtr models = NewDeltaModels();
   DeltaGrammar<RangeDecoder> grammar(decoder, *models);
   CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);

@@ -15,18 +15,17 @@ class RangeDecoder {
   explicit RangeDecoder(SequentialReader& in);
 
   int Bit(Prob& probability, int /*ignored*/) {
-    const std::uint32_t bound = (range_ >> kProbBits) * probability;
+    const std::uint32_t bound = (range_ >> kProbBits) * probability.Get();
     int bit;
     if (code_ < bound) {
       range_ = bound;
-      probability += ((1 << kProbBits) - probability) >> kProbShift;
       bit = 0;
     } else {
       code_ -= bound;
       range_ -= bound;
-      probability -= probability >> kProbShift;
       bit = 1;
     }
+    AdaptProbability(probability, bit);
     Normalize();
     return bit;
   }

@@ -28,7 +28,7 @@ class DeltaWriter {
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
         encoder_(out),
-        models_(std::make_unique<DeltaModels>()),
+        models_(NewDeltaModels()),
         grammar_(encoder_, *models_),
         repeats_(newData) {}
 
@@ -87,7 +87,7 @@ class DeltaWriter {
   const std::uint8_t* new_;
   std::uint64_t oldSize_;
   RangeEncoder encoder_;
-  std::unique_ptr<DeltaModels> models_;
+  DeltaModelsPtr models_;
   DeltaGrammar<RangeEncoder> grammar_;
   NewMatcher repeats_;
   std::uint64_t position_ = 0;

@@ -14,15 +14,14 @@ class RangeEncoder {
   explicit RangeEncoder(std::string& out) : out_(out) {}
 
   int Bit(Prob& probability, int bit) {
-    const std::uint32_t bound = (range_ >> kProbBits) * probability;
+    const std::uint32_t bound = (range_ >> kProbBits) * probability.Get();
     if (bit == 0) {
       range_ = bound;
-      probability += ((1 << kProbBits) - probability) >> kProbShift;
     } else {
       low_ += bound;
       range_ -= bound;
-      probability -= probability >> kProbShift;
     }
+    AdaptProbability(probability, bit);
     Normalize();
     return bit;
   }
