@@ -115,5 +115,25 @@ TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
   EXPECT_LT(patch.size(), 1700000u);
 }
 
+TEST(DeltaRoundTripTest, CopiesJumpingAcrossAnOldFileLargerThanTheReadCache) {
+  // Pieces taken back and forth from an old file of more blocks than the
+  // apply side caches, pieces 4 MB apart sharing a cache place, pieces
+  // straddling blocks and the file's short last block.
+  const std::string oldData = RandomBytes((6 << 20) + 12345, 5);
+  std::mt19937 random(6);
+  std::string newData;
+  for (int piece = 0; piece < 120; ++piece) {
+    const std::size_t length = 20000 + random() % 60000;
+    std::size_t start = random() % (oldData.size() - length);
+    if (piece % 3 == 1) start = (start + (4 << 20)) % (oldData.size() - length);
+    if (piece % 17 == 0) start = oldData.size() - length;
+    newData += oldData.substr(start, length);
+    newData += static_cast<char>(piece);
+  }
+  const std::string patch = CreateDelta(oldData, newData);
+  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_LT(patch.size(), 4000u);
+}
+
 }  // namespace
 }  // namespace mw::delta

@@ -27,16 +27,33 @@ void SequentialReader::Refill() {
   source_.ReadAt(bufferStart_, buffer_.data(), filled_);
 }
 
-CachedReader::CachedReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), block_(blockSize) {}
+namespace {
+constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+}  // namespace
 
-void CachedReader::Load(std::uint64_t offset) {
+CachedReader::CachedReader(ByteSource& source)
+    : source_(source),
+      slotCount_(std::size_t(std::clamp<std::uint64_t>(
+          (source.Size() + kBlockSize - 1) / kBlockSize, 1, kSlots))),
+      blocks_(slotCount_ * kBlockSize),
+      slotStart_(slotCount_, kNoBlock) {}
+
+void CachedReader::Select(std::uint64_t offset) {
   const std::uint64_t size = source_.Size();
   if (offset >= size)
     RaiseDeltaError(DeltaFailure::kDamagedPatch, "The patch reads past the old file");
-  blockStart_ = offset;
-  filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), size - offset));
-  source_.ReadAt(offset, block_.data(), filled_);
+  const std::uint64_t start = offset - offset % kBlockSize;
+  const std::size_t slot = std::size_t(offset / kBlockSize % slotCount_);
+  std::uint8_t* bytes = blocks_.Data() + slot * kBlockSize;
+  const auto filled = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - start));
+  if (slotStart_[slot] != start) {
+    slotStart_[slot] = kNoBlock;  // a failed read leaves the slot empty
+    source_.ReadAt(start, bytes, filled);
+    slotStart_[slot] = start;
+  }
+  current_ = bytes;
+  currentStart_ = start;
+  currentFilled_ = filled;
 }
 
 }  // namespace mw::delta

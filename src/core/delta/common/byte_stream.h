@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/page_block.h"
+
 namespace mw::delta {
 
 // Random-access input. ReadAt fills exactly `size` bytes or raises a
@@ -69,23 +71,32 @@ class SequentialReader {
   std::size_t filled_ = 0;
 };
 
-// Reads a source at moving positions through one cached block (the old file
-// during apply, where reads mostly run forward).
+// Reads a source at moving positions (the old file during apply) through a
+// cache of aligned blocks, each block with one place of its own among at
+// most kSlots: a patch's copies jump back and forth across the old file,
+// and a file of up to kSlots blocks is read once. Memory stays within kSlots
+// blocks.
 class CachedReader {
  public:
-  CachedReader(ByteSource& source, std::size_t blockSize = 1 << 16);
+  static constexpr std::size_t kBlockSize = 1 << 16;
+  static constexpr std::size_t kSlots = 64;
+
+  explicit CachedReader(ByteSource& source);
   std::uint8_t At(std::uint64_t offset) {
-    if (offset - blockStart_ >= filled_) Load(offset);
-    return block_[offset - blockStart_];
+    if (offset - currentStart_ >= currentFilled_) Select(offset);
+    return current_[offset - currentStart_];
   }
 
  private:
-  void Load(std::uint64_t offset);
+  void Select(std::uint64_t offset);
 
   ByteSource& source_;
-  std::vector<std::uint8_t> block_;
-  std::uint64_t blockStart_ = 0;
-  std::size_t filled_ = 0;
+  std::size_t slotCount_;
+  platform::PageBlock blocks_;
+  std::vector<std::uint64_t> slotStart_;  // kNoBlock when the slot is empty
+  const std::uint8_t* current_ = nullptr;
+  std::uint64_t currentStart_ = 0;
+  std::size_t currentFilled_ = 0;
 };
 
 }  // namespace mw::delta

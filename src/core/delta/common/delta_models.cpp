@@ -1,24 +1,17 @@
 #include "core/delta/common/delta_models.h"
 
-#include <cstdlib>
-#include <new>
 #include <type_traits>
 
 namespace mw::delta {
 
-// calloc gives large blocks as fresh pages, zeroed by the system when first
-// touched rather than written here.
+// Zeroed memory is a valid DeltaModels with every probability at one half.
 static_assert(std::is_trivially_default_constructible_v<DeltaModels>);
 
-void FreeDeltaModels::operator()(DeltaModels* models) const { std::free(models); }
-
-DeltaModelsPtr NewDeltaModels() {
-  DeltaModelsPtr models(static_cast<DeltaModels*>(std::calloc(1, sizeof(DeltaModels))));
-  if (!models) throw std::bad_alloc();
-  models->changeMixer.Reset();
-  models->literalMixer.Reset();
-  models->changeValueMixer.Reset();
-  return models;
+DeltaModelMemory::DeltaModelMemory()
+    : pages_(sizeof(DeltaModels)), models_(reinterpret_cast<DeltaModels*>(pages_.Data())) {
+  models_->changeMixer.Reset();
+  models_->literalMixer.Reset();
+  models_->changeValueMixer.Reset();
 }
 
 }  // namespace mw::delta

@@ -24,9 +24,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/delta/common/logistic_mix.h"
+#include "platform/page_block.h"
 
 namespace mw::delta {
 
@@ -157,12 +157,16 @@ struct DeltaModels {
   NumberModel newCopyDistance;
 };
 
-// DeltaModels on zeroed memory (see Prob), its mixers' weights set.
-struct FreeDeltaModels {
-  void operator()(DeltaModels* models) const;
+// DeltaModels on fresh zeroed pages (see Prob), its mixers' weights set.
+class DeltaModelMemory {
+ public:
+  DeltaModelMemory();
+  DeltaModels& Models() { return *models_; }
+
+ private:
+  platform::PageBlock pages_;
+  DeltaModels* models_;
 };
-using DeltaModelsPtr = std::unique_ptr<DeltaModels, FreeDeltaModels>;
-DeltaModelsPtr NewDeltaModels();
 
 // The grammar with the state that its contexts need.
 template <class Coder>

@@ -7,6 +7,7 @@
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
 #include "core/delta/decode/range_decoder.h"
+#include "platform/page_block.h"
 
 namespace mw::delta {
 namespace {
@@ -21,19 +22,19 @@ namespace {
 class OutputWindow {
  public:
   // A small new file needs no more ring than its own size (a power of two, so
-  // that positions wrap by a mask). The ring is left unwritten: only bytes
-  // already put are ever read back.
+  // that positions wrap by a mask).
   OutputWindow(ByteSink& sink, std::uint64_t newSize)
       : sink_(sink),
-        mask_(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)) - 1),
-        ring_(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(mask_ + 1))) {}
+        ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
+        bytes_(ring_.Data()),
+        mask_(ring_.Size() - 1) {}
 
   void Put(std::uint8_t byte) {
-    ring_[produced_ & mask_] = byte;
+    bytes_[produced_ & mask_] = byte;
     ++produced_;
     if ((produced_ & kFlushMask) == 0) Flush();
   }
-  std::uint8_t Back(std::uint64_t distance) const { return ring_[(produced_ - distance) & mask_]; }
+  std::uint8_t Back(std::uint64_t distance) const { return bytes_[(produced_ - distance) & mask_]; }
   std::uint64_t Produced() const { return produced_; }
   // The last two bytes put, the later in the low byte (0 before the start).
   std::uint16_t LastTwo() const {
@@ -44,8 +45,8 @@ class OutputWindow {
     const std::size_t start = std::size_t(flushed_ & mask_);
     const std::size_t size = std::size_t(produced_ - flushed_);
     if (size == 0) return;
-    sink_.Write(ring_.get() + start, size);
-    hash_.Update(ring_.get() + start, size);
+    sink_.Write(bytes_ + start, size);
+    hash_.Update(bytes_ + start, size);
     flushed_ = produced_;
   }
   FileHash Hash() { return ShortHash(hash_.Finish()); }
@@ -56,8 +57,9 @@ class OutputWindow {
   static constexpr std::uint64_t kFlushMask = (1u << 16) - 1;
 
   ByteSink& sink_;
+  platform::PageBlock ring_;
+  std::uint8_t* bytes_;
   std::uint64_t mask_;
-  std::unique_ptr<std::uint8_t[]> ring_;
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;
   Sha256 hash_;
@@ -89,8 +91,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   const DeltaHeader& header = checked.header;
   SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
-  const DeltaModelsPtr models = NewDeltaModels();
-  DeltaGrammar<RangeDecoder> grammar(decoder, *models);
+  DeltaModelMemory models;
+  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models());
   CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file

@@ -28,8 +28,7 @@ class DeltaWriter {
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
         encoder_(out),
-        models_(NewDeltaModels()),
-        grammar_(encoder_, *models_),
+        grammar_(encoder_, models_.Models()),
         repeats_(newData) {}
 
   // New bytes [position_, end) with literals and new copies.
@@ -87,7 +86,7 @@ class DeltaWriter {
   const std::uint8_t* new_;
   std::uint64_t oldSize_;
   RangeEncoder encoder_;
-  DeltaModelsPtr models_;
+  DeltaModelMemory models_;
   DeltaGrammar<RangeEncoder> grammar_;
   NewMatcher repeats_;
   std::uint64_t position_ = 0;
