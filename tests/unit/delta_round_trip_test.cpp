@@ -103,6 +103,20 @@ TEST(DeltaRoundTripTest, ApplyRebuildsTheNewFileAndPatchesStaySmall) {
   }
 }
 
+TEST(DeltaRoundTripTest, ChangesAtEveryPlaceOfABlockAfterALongUnchangedStretch) {
+  // Unchanged stretches go by in blocks: a change at each position of the
+  // first blocks after a stretch, and one in the copy's short tail.
+  const std::string base = RandomBytes(20000, 7);
+  for (std::size_t after = 0; after < 160; after += 3) {
+    SCOPED_TRACE(after);
+    std::string changed = base;
+    changed[5000 + after] ^= 0x10;
+    changed[12000 + after / 2] ^= 0x01;
+    changed[base.size() - 1 - after % 7] ^= 0x80;
+    EXPECT_EQ(Apply(base, CreateDelta(base, changed)), changed);
+  }
+}
+
 TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
   // New copies and flushing across the ring's wrap: 10 MB of repeating
   // blocks with small changes, against an old file holding part of it.

@@ -11,7 +11,9 @@
 //             mostly zero): whether it is zero is predicted from the distance
 //             to the previous change and from the old bytes around it (the
 //             opcode before a call's target in code, the stride of a table
-//             of pointers in data); a non-zero one follows
+//             of pointers in data); a non-zero one follows. Past a long
+//             unchanged stretch, a block of bytes at a time is declared
+//             unchanged or not
 //   new copy  a repeat of earlier new bytes, at most kNewWindow back
 // The decoder stops when it has produced the recorded new size.
 //
@@ -149,6 +151,7 @@ struct DeltaModels {
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
   MixerWeights<3, 4> changeMixer;
+  Prob blockUnchanged[64];
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;
@@ -238,10 +241,37 @@ class DeltaGrammar {
     previousChange_ = value;
     return value;
   }
+
+  // Long unchanged stretches of an old copy go by in blocks: once
+  // kRunStart bytes have come unchanged, and while kRunBlock bytes of the
+  // copy (`left`) remain, whether the next kRunBlock are all unchanged is
+  // one decision, and the bytes of an unchanged block are neither coded nor
+  // taught. The decision is modelled on how long the stretch is, how the
+  // last block went and the gap before the last change (short in code).
+  bool AsksBlock(std::uint64_t left) const {
+    return sinceChange_ >= kRunStart && left >= kRunBlock && changedBlockLeft_ == 0;
+  }
+  // Only after AsksBlock; the encoder passes whether the block is unchanged.
+  bool UnchangedBlock(bool unchanged) {
+    const std::uint64_t level = (sinceChange_ - kRunStart) / kRunBlock;
+    const unsigned gap = lastGap_ < 8 ? 0 : lastGap_ < 32 ? 1 : lastGap_ < 128 ? 2 : 3;
+    const unsigned context = unsigned(level < 3 ? level : 3) << 3 | gap << 1 | lastBlockChanged_;
+    lastBlockChanged_ = !coder_.Bit(m_.blockUnchanged[context], unchanged);
+    if (lastBlockChanged_) {
+      changedBlockLeft_ = kRunBlock;  // its bytes go one by one
+      return false;
+    }
+    sinceChange_ += kRunBlock;
+    return true;
+  }
+  static constexpr std::uint64_t kRunStart = 64;
+  static constexpr unsigned kRunBlock = 32;
+
   // One byte of an old copy as its difference from the old byte under it
   // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
   // old bytes before it above.
   std::uint8_t CopiedDifference(std::uint8_t difference, std::uint32_t oldBytes) {
+    if (changedBlockLeft_ > 0) --changedBlockLeft_;
     const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
     const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
     Prob& byGap = m_.changeByGap[gap << 5 | since];
@@ -279,6 +309,8 @@ class DeltaGrammar {
   std::uint8_t olderChange_ = 0;
   std::uint64_t sinceChange_ = 0;
   std::uint64_t lastGap_ = 0;
+  unsigned lastBlockChanged_ = 0;
+  unsigned changedBlockLeft_ = 0;
 };
 
 }  // namespace mw::delta

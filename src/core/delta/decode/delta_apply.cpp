@@ -130,9 +130,17 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         std::uint32_t oldBytes = 0;
         for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
           oldBytes = oldBytes << 8 | oldReader.At(start - back);
-        for (std::uint64_t i = 0; i < length; ++i) {
+        for (std::uint64_t i = 0; i < length;) {
+          if (grammar.AsksBlock(length - i) && grammar.UnchangedBlock(false)) {
+            for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
+              oldBytes = oldBytes << 8 | oldReader.At(start + i);
+              window.Put(std::uint8_t(oldBytes));
+            }
+            continue;
+          }
           oldBytes = oldBytes << 8 | oldReader.At(start + i);
           window.Put(std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes)));
+          ++i;
         }
         grammar.AfterCopy(window.LastTwo());
         oldEnd = start + length;

@@ -1,6 +1,7 @@
 #include "core/delta/encode/delta_encode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/delta/common/delta_error.h"
@@ -64,10 +65,19 @@ class DeltaWriter {
     std::uint32_t oldBytes = 0;
     for (std::uint64_t back = std::min<std::uint64_t>(run.oldStart, 3); back > 0; --back)
       oldBytes = oldBytes << 8 | old_[run.oldStart - back];
-    for (std::uint64_t i = 0; i < run.length; ++i) {
-      oldBytes = oldBytes << 8 | old_[run.oldStart + i];
-      grammar_.CopiedDifference(std::uint8_t(new_[position_ + i] - old_[run.oldStart + i]),
-                                oldBytes);
+    const std::uint8_t* oldBytesAt = old_ + run.oldStart;
+    const std::uint8_t* newBytesAt = new_ + position_;
+    for (std::uint64_t i = 0; i < run.length;) {
+      if (grammar_.AsksBlock(run.length - i) &&
+          grammar_.UnchangedBlock(
+              std::memcmp(oldBytesAt + i, newBytesAt + i, grammar_.kRunBlock) == 0)) {
+        for (const std::uint64_t end = i + grammar_.kRunBlock; i < end; ++i)
+          oldBytes = oldBytes << 8 | oldBytesAt[i];
+        continue;
+      }
+      oldBytes = oldBytes << 8 | oldBytesAt[i];
+      grammar_.CopiedDifference(std::uint8_t(newBytesAt[i] - oldBytesAt[i]), oldBytes);
+      ++i;
     }
     position_ += run.length;
     grammar_.AfterCopy(LastTwo());
