@@ -12,6 +12,7 @@ DeltaModelMemory::DeltaModelMemory()
   models_->changeMixer.Reset();
   models_->literalMixer.Reset();
   models_->changeValueMixer.Reset();
+  models_->repeatMixer.Reset();
 }
 
 }  // namespace mw::delta

@@ -113,6 +113,18 @@ struct NumberModel {
   }
 };
 
+// One bit as the logistic mix of `Inputs` adaptive estimates, which then
+// learn it, as do the weights.
+template <int Inputs, class Coder>
+int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs], std::int32_t* weights, int bit) {
+  Mix<Inputs> mix(weights);
+  for (int input = 0; input < Inputs; ++input) mix.Add(input, inputs[input]->Get());
+  bit = coder.FixedBit(ToCoderProbability(mix.Predict()), bit);
+  mix.Learn(bit, 2);
+  for (int input = 0; input < Inputs; ++input) AdaptFine(*inputs[input], bit);
+  return bit;
+}
+
 // A bit tree whose every bit is the logistic mix of one estimate from each
 // of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
 // among those from `weights`.
@@ -121,11 +133,9 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
                        unsigned value) {
   unsigned node = 1;
   for (int i = 7; i >= 0; --i) {
-    Mix<Inputs> mix(weights[7 - i]);
-    for (int input = 0; input < Inputs; ++input) mix.Add(input, rows[input][node].Get());
-    const int bit = coder.FixedBit(ToCoderProbability(mix.Predict()), int(value >> i) & 1);
-    mix.Learn(bit, 2);
-    for (int input = 0; input < Inputs; ++input) AdaptFine(rows[input][node], bit);
+    Prob* nodes[Inputs];
+    for (int input = 0; input < Inputs; ++input) nodes[input] = &rows[input][node];
+    const int bit = CodeMixedBit(coder, nodes, weights[7 - i], int(value >> i) & 1);
     node = node * 2 + unsigned(bit);
   }
   return node - 256;
@@ -147,6 +157,11 @@ struct DeltaModels {
   Prob changeAfterTwo[1 << kChangeHistoryBits][256];
   Prob changeAfterOpcode[1024][256];
   MixerWeights<kChangeInputs, 16> changeValueMixer;
+  std::uint8_t lastChangeAfter[1 << 16];  // by the two old bytes before; 0: none yet
+  Prob repeatBySeen[8 << 8];
+  Prob repeatAfterOld[1 << 16];
+  Prob repeatOverOld[4 << 8];
+  MixerWeights<3, 8> repeatMixer;
   Prob changeByGap[32 * 32];
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
@@ -219,27 +234,48 @@ class DeltaGrammar {
     return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
   }
 
-  // A non-zero difference, modelled on the previous one (a moved address
-  // changes its bytes by the same amounts each time), the two before it
-  // (the bytes of one address differ in turn), the old byte under it (a
-  // carry depends on it) and the old byte before it (the opcode).
+  // A non-zero difference. The one that came last after the same two old
+  // bytes (an opcode and what follows it) is likely to come again, as a
+  // moved target moves its neighbours alike: whether it does is one mixed
+  // decision. Otherwise the byte is modelled on the previous difference
+  // (a moved address changes its bytes by the same amounts each time), the
+  // two before it (the bytes of one address differ in turn), the old byte
+  // under it (a carry depends on it) and the old byte before it (the opcode).
   std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint64_t since) {
     const unsigned adjacent = since == 0;
     const unsigned near = since < 3 ? unsigned(since) : 3;
-    const unsigned history =
-        ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
-        ((1u << DeltaModels::kChangeHistoryBits) - 1);
-    Prob* const rows[DeltaModels::kChangeInputs] = {
-        m_.changeAfterPrevious[adjacent << 8 | previousChange_],
-        m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
-        m_.changeAfterTwo[history],
-        m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
-    };
-    const auto value = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
+    std::uint8_t& seen = m_.lastChangeAfter[(oldBytes >> 8) & 0xFFFF];
+    std::uint8_t value = seen;
+    if (seen == 0 || !Repeats(seen, oldBytes, adjacent << 2 | near, difference == seen)) {
+      const unsigned history =
+          ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
+          ((1u << DeltaModels::kChangeHistoryBits) - 1);
+      Prob* const rows[DeltaModels::kChangeInputs] = {
+          m_.changeAfterPrevious[adjacent << 8 | previousChange_],
+          m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
+          m_.changeAfterTwo[history],
+          m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+      };
+      value = std::uint8_t(
+          CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
+    }
+    seen = value;
     olderChange_ = previousChange_;
     previousChange_ = value;
     return value;
+  }
+
+  // Whether `seen` comes again: modelled on the value, on how reliable the
+  // two old bytes have been, and on the old byte under it with whether
+  // `seen` repeats one of the last two differences.
+  bool Repeats(std::uint8_t seen, std::uint32_t oldBytes, unsigned nearness, bool repeats) {
+    Prob* const inputs[3] = {
+        &m_.repeatBySeen[nearness << 8 | seen],
+        &m_.repeatAfterOld[(oldBytes >> 8) & 0xFFFF],
+        &m_.repeatOverOld[unsigned(seen == previousChange_) << 9 |
+                          unsigned(seen == olderChange_) << 8 | (oldBytes & 0xFF)],
+    };
+    return CodeMixedBit(coder_, inputs, m_.repeatMixer.weights[nearness], repeats);
   }
 
   // Long unchanged stretches of an old copy go by in blocks: once
@@ -274,18 +310,13 @@ class DeltaGrammar {
     if (changedBlockLeft_ > 0) --changedBlockLeft_;
     const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
     const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
-    Prob& byGap = m_.changeByGap[gap << 5 | since];
-    Prob& byOld = m_.changeByOld[oldBytes & 0xFFFF];
-    Prob& byOlder = m_.changeByOlder[(oldBytes >> 8) & 0xFFFF];
-    Mix<3> mix(m_.changeMixer.weights[since < 3 ? since : 3]);
-    mix.Add(0, byGap.Get());
-    mix.Add(1, byOld.Get());
-    mix.Add(2, byOlder.Get());
-    const int changed = coder_.FixedBit(ToCoderProbability(mix.Predict()), difference != 0);
-    mix.Learn(changed, 2);
-    AdaptFine(byGap, changed);
-    AdaptFine(byOld, changed);
-    AdaptFine(byOlder, changed);
+    Prob* const inputs[3] = {
+        &m_.changeByGap[gap << 5 | since],
+        &m_.changeByOld[oldBytes & 0xFFFF],
+        &m_.changeByOlder[(oldBytes >> 8) & 0xFFFF],
+    };
+    const int changed =
+        CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3], difference != 0);
     if (!changed) {
       ++sinceChange_;
       return 0;
