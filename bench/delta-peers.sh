@@ -2,9 +2,11 @@
 # Patch size, diff and apply wall time and peak memory of QvPC and the peer
 # tools (Debian's bsdiff, xdelta3, zstd) on every pair of the corpus, with a
 # check that each apply reproduces the new file. Ends with each tool's
-# geometric mean of patch size relative to the smallest peer of each pair.
+# geometric mean of patch size relative to the smallest peer of each pair, and
+# of diff and apply wall time relative to bsdiff and bspatch.
 #
 #   bench/delta-peers.sh [CORPUS]      (default ../shared/corpus from the repository)
+#   MW_APPLY_RUNS=N                    apply N times, keep the best (default 3)
 # Needs: apt-get install bsdiff xdelta3 zstd
 set -uo pipefail
 MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,14 +23,21 @@ trap 'rm -rf "$work"' EXIT
 tools=(qvpc bsdiff xdelta3 zstd19 zstd22)
 peers=(bsdiff xdelta3 zstd19 zstd22)
 
-# measure OUTVAR COMMAND...: runs it, sets OUTVAR to "seconds MiB".
+# measure OUTVAR RUNS COMMAND...: runs it RUNS times, sets OUTVAR to "seconds MiB"
+# (the best wall time, to the microsecond, and the largest peak memory).
 measure() {
-  local var=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { printf -v "$var" "FAIL"; return 1; }
-  local seconds kb
-  read -r seconds kb <"$work/time"
-  printf -v "$var" "%s %d" "$seconds" $((kb / 1024))
+  local var=$1 runs=$2
+  shift 2
+  local best= most=0 start seconds kb
+  for ((run = 0; run < runs; run++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { printf -v "$var" "FAIL"; return 1; }
+    seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+    read -r kb <"$work/time"
+    [[ -z $best ]] || awk -v s="$seconds" -v b="$best" 'BEGIN { exit !(s < b) }' && best=$seconds
+    ((kb > most)) && most=$kb
+  done
+  printf -v "$var" "%s %d" "$best" $((most / 1024))
 }
 
 # diff_command / apply_command TOOL FILES...: set the array `command`.
@@ -66,16 +75,18 @@ for dir in "$corpus"/*/; do
   pairs+=("$name")
 done
 
-declare -A size
+declare -A size diff_seconds apply_seconds
 printf '%-18s %-8s %12s %16s %16s %s\n' pair tool "patch bytes" "diff s / MiB" "apply s / MiB" check
 for name in "${pairs[@]}"; do
   old=$work/$name.old new=$work/$name.new
   for tool in "${tools[@]}"; do
     patch=$work/$name.$tool.patch out=$work/$name.$tool.out
     diff_command "$tool" "$old" "$new" "$patch"
-    measure diffm "${command[@]}"
+    measure diffm 1 "${command[@]}"
     apply_command "$tool" "$old" "$patch" "$out"
-    measure applym "${command[@]}"
+    measure applym "${MW_APPLY_RUNS:-3}" "${command[@]}"
+    diff_seconds[$name.$tool]=${diffm%% *}
+    apply_seconds[$name.$tool]=${applym%% *}
     check=ok
     cmp -s "$out" "$new" || check=WRONG
     size[$name.$tool]=$(stat -c %s "$patch" 2>/dev/null || echo 0)
@@ -99,3 +110,22 @@ for tool in "${tools[@]}"; do
   echo "$line"
 done | awk '{ sum = 0; worst = 0; for (i = 2; i <= NF; i++) { split($i, p, "/"); r = p[1] / p[2]; sum += log(r); if (r > worst) worst = r }
               printf "  %-8s %.3f (%.3f)\n", $1, exp(sum / (NF - 1)), worst }'
+
+# Wall times against bsdiff and bspatch (the issue's speed targets); times
+# under a millisecond count as one.
+for phase in diff apply; do
+  echo
+  echo "Geometric mean of $phase wall time relative to bsdiff's (best of ${MW_APPLY_RUNS:-3} for apply):"
+  for tool in "${tools[@]}"; do
+    line="$tool"
+    for name in "${pairs[@]}"; do
+      if [[ $phase == diff ]]; then
+        line+=" ${diff_seconds[$name.$tool]}/${diff_seconds[$name.bsdiff]}"
+      else
+        line+=" ${apply_seconds[$name.$tool]}/${apply_seconds[$name.bsdiff]}"
+      fi
+    done
+    echo "$line"
+  done | awk '{ sum = 0; worst = 0; for (i = 2; i <= NF; i++) { split($i, p, "/"); a = p[1] < 0.001 ? 0.001 : p[1]; b = p[2] < 0.001 ? 0.001 : p[2]; r = a / b; sum += log(r); if (r > worst) worst = r }
+                printf "  %-8s %.3f (%.3f)\n", $1, exp(sum / (NF - 1)), worst }'
+done

@@ -36,9 +36,9 @@ inline constexpr int kProbBits = 16;
 inline constexpr int kProbShift = 4;
 
 // An adaptive probability of a 0 bit (kProbBits bits). It is kept as its
-// difference from one half, so that zeroed memory holds models that all
-// start at one half: fresh pages come zeroed, and a small file then touches
-// only the few pages of the models it uses.
+// difference from one half, so that zeroed memory, which is what fresh pages
+// from the system are, holds models that all start at one half without a
+// pass over megabytes to set them.
 class Prob {
  public:
   std::uint32_t Get() const { return std::uint32_t(stored_ ^ kHalf); }
@@ -71,7 +71,7 @@ inline void AdaptFine(Prob& probability, int bit) {
 }
 
 // How far back a new copy may reach; the decoder keeps this much of the output.
-inline constexpr std::uint32_t kNewWindow = 8u << 20;
+inline constexpr std::uint32_t kNewWindow = 16u << 20;
 inline constexpr std::uint32_t kMinNewCopy = 3;
 
 enum DeltaOp : unsigned { kOpLiteral = 0, kOpOldCopy = 1, kOpNewCopy = 2 };
@@ -166,7 +166,7 @@ struct DeltaModels {
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
   MixerWeights<3, 4> changeMixer;
-  Prob blockUnchanged[64];
+  Prob blockUnchanged[32];
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;

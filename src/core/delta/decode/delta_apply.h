@@ -24,7 +24,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
 // CheckDeltaAgainstOld before writing anything; raises kDamagedPatch when the
 // data does not decode to exactly the recorded size and hash (bytes may then
 // already have gone to `out`: callers write to a temporary file).
-// Memory: kNewWindow (8 MB) plus three 64 KB buffers, whatever the sizes.
+// Memory, whatever the sizes: kNewWindow (16 MB) for the output, up to 4 MB
+// of the old file, 2.8 MB of models and a few 64 KB buffers.
 void ApplyDelta(ByteSource& old, ByteSource& patch, ByteSink& out);
 
 }  // namespace mw::delta

@@ -1,6 +1,6 @@
 // Finds repeats inside the new file for new copies (delta_models.h): hash
 // chains over four-byte prefixes, reaching at most kNewWindow back.
-// Memory: 8 MB of chain heads plus 4 bytes per window position (32 MB).
+// Memory: 8 MB of chain heads plus 4 bytes per window position (64 MB).
 #pragma once
 
 #include <cstdint>
