@@ -114,9 +114,9 @@ struct NumberModel {
 };
 
 // One bit as the logistic mix of `Inputs` adaptive estimates, which then
-// learn it, as do the weights.
+// learn it, as do the weights. Always inlined: it runs for nearly every byte.
 template <int Inputs, class Coder>
-int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs], std::int32_t* weights, int bit) {
+[[gnu::always_inline]] inline int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs], std::int32_t* weights, int bit) {
   Mix<Inputs> mix(weights);
   for (int input = 0; input < Inputs; ++input) mix.Add(input, inputs[input]->Get());
   bit = coder.FixedBit(ToCoderProbability(mix.Predict()), bit);

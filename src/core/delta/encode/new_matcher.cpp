@@ -1,13 +1,14 @@
 #include "core/delta/encode/new_matcher.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/delta/common/delta_models.h"
 
 namespace mw::delta {
 namespace {
 
-constexpr int kHashBits = 20;
+constexpr int kMaxHashBits = 20;
 constexpr std::uint64_t kWindowMask = kNewWindow - 1;
 constexpr int kMaxChainSteps = 64;
 // A match this long is taken without looking further.
@@ -20,7 +21,10 @@ static_assert((kNewWindow & kWindowMask) == 0, "the window is a power of two");
 NewMatcher::NewMatcher(std::string_view newData)
     : data_(reinterpret_cast<const std::uint8_t*>(newData.data())),
       size_(newData.size()),
-      heads_(std::size_t{1} << kHashBits, 0),
+      // A small file gets a table of its own size: clearing 8 MB would cost
+      // more than the whole diff.
+      hashBits_(std::clamp(int(std::bit_width(newData.size())), 10, kMaxHashBits)),
+      heads_(std::size_t{1} << hashBits_, 0),
       // Below the window's size, position & kWindowMask is the position itself.
       chain_(std::min<std::uint64_t>(kNewWindow, newData.size() + 1), 0) {}
 
@@ -28,7 +32,7 @@ std::uint32_t NewMatcher::HashAt(std::uint64_t position) const {
   const std::uint32_t word =
       std::uint32_t(data_[position]) | std::uint32_t(data_[position + 1]) << 8 |
       std::uint32_t(data_[position + 2]) << 16 | std::uint32_t(data_[position + 3]) << 24;
-  return (word * 2654435761u) >> (32 - kHashBits);
+  return (word * 2654435761u) >> (32 - hashBits_);
 }
 
 void NewMatcher::InsertUpTo(std::uint64_t end) {

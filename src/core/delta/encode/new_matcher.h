@@ -1,6 +1,6 @@
 // Finds repeats inside the new file for new copies (delta_models.h): hash
 // chains over four-byte prefixes, reaching at most kNewWindow back.
-// Memory: 8 MB of chain heads plus 4 bytes per window position (64 MB).
+// Memory: up to 8 MB of chain heads plus 4 bytes per window position (64 MB).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ class NewMatcher {
   const std::uint8_t* data_;
   std::uint64_t size_;
   std::uint64_t inserted_ = 0;
+  int hashBits_;
   std::vector<std::uint64_t> heads_;  // hash -> last position + 1 (0: none)
   std::vector<std::uint32_t> chain_;  // position in window -> distance to the previous one
 };
