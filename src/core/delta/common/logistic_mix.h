@@ -98,7 +98,7 @@ class Mix {
 
  private:
   static constexpr std::int32_t kMaxWeight = 16 << 16;
-  static constexpr int kNegligibleError = 8;
+  static constexpr int kNegligibleError = 256;
 
   std::int32_t* weights_;
   int stretched_[Inputs] = {};
