@@ -11,11 +11,7 @@ namespace {
 
 ExitCode RunBuild(CommandRun& run) {
   CPatchSet set;
-  set.PathFileName = FullPathFromArgument(run.arguments.positional[0]);
-  if (!platform::FileExists(set.PathFileName) || !set.LoadFromFile()) {
-    run.Error("refused: " + run.arguments.positional[0] + " cannot be read as a patch set");
-    return ExitCode::kRefused;
-  }
+  if (!LoadPatchSetArgument(run, set)) return ExitCode::kRefused;
   if (const auto output = run.arguments.Value("output")) {
     set.OutputFile = FullPathFromArgument(*output);
   }

@@ -1,5 +1,8 @@
 #include "programs/cli/engine_console.h"
 
+#include "platform/file_system.h"
+#include "programs/cli/system_console.h"
+
 namespace mw::cli {
 
 void ConsoleEngineEvents::AddStatusLine(const std::string& text) {
@@ -39,6 +42,13 @@ platform::PromptAnswer FlagPrompt::Ask(const platform::PromptRequest& request) {
     declined_ = true;
   }
   return answer;
+}
+
+bool LoadPatchSetArgument(CommandRun& run, CPatchSet& set) {
+  set.PathFileName = FullPathFromArgument(run.arguments.positional[0]);
+  if (platform::FileExists(set.PathFileName) && set.LoadFromFile()) return true;
+  run.Error("refused: " + run.arguments.positional[0] + " cannot be read as a patch set");
+  return false;
 }
 
 }  // namespace mw::cli

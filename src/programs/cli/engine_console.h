@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/engine/patch_engine_events.h"
+#include "core/model/patch_set.h"
 #include "platform/console_prompt.h"
 #include "programs/cli/command.h"
 
@@ -47,5 +48,9 @@ class FlagPrompt final : public platform::IPrompt {
   platform::ConsolePrompt console_;
   bool declined_ = false;
 };
+
+// Loads the patch set named by the command's first argument into `set`;
+// false, after reporting the refusal, when it cannot be read as one.
+bool LoadPatchSetArgument(CommandRun& run, CPatchSet& set);
 
 }  // namespace mw::cli

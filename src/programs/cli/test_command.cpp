@@ -1,20 +1,14 @@
 // mwbuild test SET.pts: the consistency test, one line per item.
 #include "core/engine/patch_engine.h"
-#include "platform/file_system.h"
 #include "programs/cli/command.h"
 #include "programs/cli/engine_console.h"
-#include "programs/cli/system_console.h"
 
 namespace mw::cli {
 namespace {
 
 ExitCode RunTest(CommandRun& run) {
   CPatchSet set;
-  set.PathFileName = FullPathFromArgument(run.arguments.positional[0]);
-  if (!platform::FileExists(set.PathFileName) || !set.LoadFromFile()) {
-    run.Error("refused: " + run.arguments.positional[0] + " cannot be read as a patch set");
-    return ExitCode::kRefused;
-  }
+  if (!LoadPatchSetArgument(run, set)) return ExitCode::kRefused;
   ConsoleEngineEvents events(run.status);
   FlagPrompt prompt(false, run.err);
   CPatchEngine engine(set, events, prompt, run.Services().Settings());

@@ -86,4 +86,11 @@ void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
   ::SetPixel(dc, x2, y2, colour);
 }
 
+void DrawBevel(HDC dc, const Rect& r, COLORREF topLeft, COLORREF bottomRight) {
+  DrawLine(dc, r.left, r.top, r.right - 1, r.top, topLeft);
+  DrawLine(dc, r.left, r.top, r.left, r.bottom - 1, topLeft);
+  DrawLine(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
+  DrawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight);
+}
+
 }  // namespace mw::controls

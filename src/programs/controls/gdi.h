@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/controls/geometry.h"
 #include "core/controls/property_store.h"
 
 namespace mw::controls {
@@ -118,5 +119,8 @@ long TwipsToPixelsY(long twips);
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 // A one-pixel line from (x1, y1) to (x2, y2), both ends included.
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);
+// A one-pixel bevel just inside `rect`: top and left in one colour, bottom
+// and right in the other.
+void DrawBevel(HDC dc, const Rect& rect, COLORREF topLeft, COLORREF bottomRight);
 
 }  // namespace mw::controls

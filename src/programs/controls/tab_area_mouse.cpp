@@ -139,14 +139,15 @@ void TabAreaWindow::OnDoubleClick(long x, long y) {
   RaiseTabEvent(index, [&](cTab& tab) { site_->TabDoubleClick(*this, tab); });
 }
 
-void TabAreaWindow::CloseSelected() {
+bool TabAreaWindow::CloseSelected() {
   const int selected = tabs_.Selected();
-  if (selected < 1) return;
+  if (selected < 1) return false;
   bool cancel = false;
   RaiseTabEvent(selected, [&](cTab& tab) { site_->TabClose(*this, tab, cancel); });
-  if (cancel) return;
+  if (cancel) return false;
   // The handler may have changed the tabs; close the one it was asked about.
   if (selected <= tabs_.Count()) RemoveAt(selected);
+  return true;
 }
 
 // One tool of a tool-tip window covers the whole control; its text changes

@@ -140,12 +140,7 @@ void TabAreaWindow::TogglePin() {
 }
 
 void TabAreaWindow::CloseFromTitleBar() {
-  const int selected = tabs_.Selected();
-  if (selected < 1) return;
-  bool cancel = false;
-  RaiseTabEvent(selected, [&](cTab& tab) { site_->TabClose(*this, tab, cancel); });
-  if (cancel) return;
-  if (selected <= tabs_.Count()) RemoveAt(selected);
+  if (!CloseSelected()) return;
   if (tabs_.Count() == 0) {
     HidePanels();
     LayOut();
@@ -205,10 +200,7 @@ void TabAreaWindow::DrawTitleButton(HDC dc, const Rect& r, TitleButton which, HI
   if (hot) {
     const COLORREF topLeft = ::GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
     const COLORREF bottomRight = ::GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-    DrawLine(dc, r.left, r.top, r.right - 1, r.top, topLeft);
-    DrawLine(dc, r.left, r.top, r.left, r.bottom - 1, topLeft);
-    DrawLine(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
-    DrawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight);
+    DrawBevel(dc, r, topLeft, bottomRight);
   }
   if (!icon) return;
   const int shift = pressed ? 2 : 1;

@@ -216,10 +216,7 @@ void TabAreaWindow::DrawStripButton(HDC dc, const Rect& r, StripButton which, bo
   if (hot) {
     const COLORREF topLeft = ::GetSysColor(pressed ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
     const COLORREF bottomRight = ::GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW);
-    DrawLine(dc, r.left, r.top, r.right - 1, r.top, topLeft);
-    DrawLine(dc, r.left, r.top, r.left, r.bottom - 1, topLeft);
-    DrawLine(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottomRight);
-    DrawLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottomRight);
+    DrawBevel(dc, r, topLeft, bottomRight);
   }
 }
 

@@ -147,7 +147,9 @@ class TabAreaWindow final : public ControlWindow, public IVsTabArea {
   void OnRelease(int button, long x, long y);
   void OnDoubleClick(long x, long y);
   void OnBuilderPress(int button, long x, long y);
-  void CloseSelected();
+  // Asks TabClose and closes the selected tab; false when there was none or
+  // the handler cancelled.
+  bool CloseSelected();
   void ShowTip(const std::string& text);
 
   // Pinnable mode (tab_area_pin.cpp).

@@ -37,7 +37,8 @@ class SpareDrive {
         root_ = device + "\\";
       }
     }
-    if (!root_.empty() && GetFileAttributesA(root_.c_str()) == INVALID_FILE_ATTRIBUTES) root_.clear();
+    if (!root_.empty() && GetFileAttributesA(root_.c_str()) == INVALID_FILE_ATTRIBUTES)
+      root_.clear();
     if (!root_.empty()) Empty();
   }
   ~SpareDrive() {

@@ -33,8 +33,8 @@ constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
 CachedReader::CachedReader(ByteSource& source)
     : source_(source),
-      slotCount_(std::size_t(std::clamp<std::uint64_t>(
-          (source.Size() + kBlockSize - 1) / kBlockSize, 1, kSlots))),
+      slotCount_(std::size_t(
+          std::clamp<std::uint64_t>((source.Size() + kBlockSize - 1) / kBlockSize, 1, kSlots))),
       blocks_(slotCount_ * kBlockSize),
       slotStart_(slotCount_, kNoBlock) {}
 

@@ -116,7 +116,8 @@ struct NumberModel {
 // One bit as the logistic mix of `Inputs` adaptive estimates, which then
 // learn it, as do the weights. Always inlined: it runs for nearly every byte.
 template <int Inputs, class Coder>
-[[gnu::always_inline]] inline int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs], std::int32_t* weights, int bit) {
+[[gnu::always_inline]] inline int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs],
+                                               std::int32_t* weights, int bit) {
   Mix<Inputs> mix(weights);
   for (int input = 0; input < Inputs; ++input) mix.Add(input, inputs[input]->Get());
   bit = coder.FixedBit(ToCoderProbability(mix.Predict()), bit);
@@ -315,8 +316,8 @@ class DeltaGrammar {
         &m_.changeByOld[oldBytes & 0xFFFF],
         &m_.changeByOlder[(oldBytes >> 8) & 0xFFFF],
     };
-    const int changed =
-        CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3], difference != 0);
+    const int changed = CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3],
+                                     difference != 0);
     if (!changed) {
       ++sinceChange_;
       return 0;

@@ -32,7 +32,8 @@ constexpr int InterpolatedSquash(int x) {
 struct SquashTable {
   std::array<std::int32_t, 2 * kStretchLimit + 1> values{};
   constexpr SquashTable() {
-    for (int x = -kStretchLimit; x <= kStretchLimit; ++x) values[x + kStretchLimit] = InterpolatedSquash(x);
+    for (int x = -kStretchLimit; x <= kStretchLimit; ++x)
+      values[x + kStretchLimit] = InterpolatedSquash(x);
   }
 };
 inline constexpr SquashTable kSquash{};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <memory>
 
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
@@ -26,15 +25,16 @@ class OutputWindow {
   OutputWindow(ByteSink& sink, std::uint64_t newSize)
       : sink_(sink),
         ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
-        bytes_(ring_.Data()),
         mask_(ring_.Size() - 1) {}
 
   void Put(std::uint8_t byte) {
-    bytes_[produced_ & mask_] = byte;
+    ring_.Data()[produced_ & mask_] = byte;
     ++produced_;
     if ((produced_ & kFlushMask) == 0) Flush();
   }
-  std::uint8_t Back(std::uint64_t distance) const { return bytes_[(produced_ - distance) & mask_]; }
+  std::uint8_t Back(std::uint64_t distance) const {
+    return ring_.Data()[(produced_ - distance) & mask_];
+  }
   std::uint64_t Produced() const { return produced_; }
   // The last two bytes put, the later in the low byte (0 before the start).
   std::uint16_t LastTwo() const {
@@ -45,8 +45,8 @@ class OutputWindow {
     const std::size_t start = std::size_t(flushed_ & mask_);
     const std::size_t size = std::size_t(produced_ - flushed_);
     if (size == 0) return;
-    sink_.Write(bytes_ + start, size);
-    hash_.Update(bytes_ + start, size);
+    sink_.Write(ring_.Data() + start, size);
+    hash_.Update(ring_.Data() + start, size);
     flushed_ = produced_;
   }
   FileHash Hash() { return ShortHash(hash_.Finish()); }
@@ -58,7 +58,6 @@ class OutputWindow {
 
   ByteSink& sink_;
   platform::PageBlock ring_;
-  std::uint8_t* bytes_;
   std::uint64_t mask_;
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;

@@ -69,8 +69,8 @@ class DeltaWriter {
     const std::uint8_t* newBytesAt = new_ + position_;
     for (std::uint64_t i = 0; i < run.length;) {
       if (grammar_.AsksBlock(run.length - i) &&
-          grammar_.UnchangedBlock(
-              std::memcmp(oldBytesAt + i, newBytesAt + i, grammar_.kRunBlock) == 0)) {
+          grammar_.UnchangedBlock(std::memcmp(oldBytesAt + i, newBytesAt + i, grammar_.kRunBlock) ==
+                                  0)) {
         for (const std::uint64_t end = i + grammar_.kRunBlock; i < end; ++i)
           oldBytes = oldBytes << 8 | oldBytesAt[i];
         continue;
