@@ -116,6 +116,8 @@ class CommandBar {
   bool IsToolbarVisible(std::string_view name) const;
   void ShowToolbar(std::string_view name, bool visible);
   // Opens the customisation dialog of a toolbar and returns when it closes.
+  // An empty name stands for the toolbar last right-clicked, or else the
+  // first one shown.
   void Customize(std::string_view name);
 
   // Pixels the rebar takes at the top of the frame's client area (0 when no
