@@ -3,7 +3,9 @@
 // disabled tools, keys, and the popup menus.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/command_states.h"
@@ -47,14 +49,15 @@ class CommandBarMenuTest : public ::testing::Test {
 
 TEST_F(CommandBarMenuTest, MenuBarShowsCaptionsWithTheirKeys) {
   EXPECT_EQ(GetMenu(frame.Window()), frame.bar.MenuBar());
-  EXPECT_EQ(Entries(frame.bar.MenuBar()),
-            (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Build", L"&Tools", L"&Help"}));
-  EXPECT_EQ(Entries(Menu(0)),
-            (std::vector<std::wstring>{L"&New Patch Set\tCtrl+N", L"&Open Patch Set\tCtrl+O", L"-",
-                                       L"&Save Patch Set\tCtrl+S",
-                                       L"Save Patch Set &As...\tCtrl+Shift+S", L"-",
-                                       L"&Patch Set Properties\tAlt+Enter", L"-", L"Recent &Files",
-                                       L"-", L"E&xit\tAlt+F4"}));
+  EXPECT_EQ(
+      Entries(frame.bar.MenuBar()),
+      (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Build", L"&Tools", L"&Help"}));
+  EXPECT_EQ(
+      Entries(Menu(0)),
+      (std::vector<std::wstring>{L"&New Patch Set\tCtrl+N", L"&Open Patch Set\tCtrl+O", L"-",
+                                 L"&Save Patch Set\tCtrl+S", L"Save Patch Set &As...\tCtrl+Shift+S",
+                                 L"-", L"&Patch Set Properties\tAlt+Enter", L"-", L"Recent &Files",
+                                 L"-", L"E&xit\tAlt+F4"}));
   EXPECT_EQ(Entries(Menu(1)),
             (std::vector<std::wstring>{L"&Add Items\tIns", L"&Edit Item\tEnter", L"-",
                                        L"Rena&me Folder\tF2", L"-", L"&Delete\tDel"}));
@@ -63,9 +66,9 @@ TEST_F(CommandBarMenuTest, MenuBarShowsCaptionsWithTheirKeys) {
                                        L"&Build the 'Mendwell Update Wizard'\tF7",
                                        L"&Stop Build\tEsc", L"-", L"Open the Output Folder",
                                        L"&Run the 'Mendwell Update Wizard'\tF5"}));
-  EXPECT_EQ(Entries(GetSubMenu(Menu(2), 0)),
-            (std::vector<std::wstring>{L"&Standard", L"&Edit", L"&Build", L"-",
-                                       L"&Customize Toolbars"}));
+  EXPECT_EQ(
+      Entries(GetSubMenu(Menu(2), 0)),
+      (std::vector<std::wstring>{L"&Standard", L"&Edit", L"&Build", L"-", L"&Customize Toolbars"}));
   EXPECT_EQ(Entries(frame.bar.PopupMenu("ID_CodeNode")),
             (std::vector<std::wstring>{L"&Add Items\tIns", L"&Edit Item\tEnter", L"-",
                                        L"&Delete\tDel", L"-", L"Arrange Icons"}));
@@ -130,8 +133,8 @@ TEST_F(CommandBarMenuTest, RecentFilesFillTheSubmenuAndHideItWhenEmpty) {
   ASSERT_EQ(file.size(), 11u);
   EXPECT_EQ(file[8], L"Recent &Files");
   HMENU recent = GetSubMenu(Menu(0), 8);
-  EXPECT_EQ(Entries(recent), (std::vector<std::wstring>{L"&1 C:\\Sets\\one.pts",
-                                                        L"&2 D:\\Fish && Chips\\two.pts"}));
+  EXPECT_EQ(Entries(recent),
+            (std::vector<std::wstring>{L"&1 C:\\Sets\\one.pts", L"&2 D:\\Fish && Chips\\two.pts"}));
   SendMessageW(frame.Window(), WM_COMMAND, app::kFirstRecentFileNumber + 1, 0);
   ASSERT_EQ(frame.clicks.size(), 1u);
   EXPECT_EQ(frame.clicks[0].id, "D:\\Fish & Chips\\two.pts");
@@ -144,11 +147,10 @@ TEST_F(CommandBarMenuTest, RecentFilesFillTheSubmenuAndHideItWhenEmpty) {
 
   frame.bar.SetRecentFiles({});
   EXPECT_EQ(Entries(Menu(0)),
-            (std::vector<std::wstring>{L"&New Patch Set\tCtrl+N", L"&Open Patch Set\tCtrl+O", L"-",
-                                       L"&Save Patch Set\tCtrl+S",
-                                       L"Save Patch Set &As...\tCtrl+Shift+S", L"-",
-                                       L"&Patch Set Properties\tAlt+Enter", L"-",
-                                       L"E&xit\tAlt+F4"}));
+            (std::vector<std::wstring>{
+                L"&New Patch Set\tCtrl+N", L"&Open Patch Set\tCtrl+O", L"-",
+                L"&Save Patch Set\tCtrl+S", L"Save Patch Set &As...\tCtrl+Shift+S", L"-",
+                L"&Patch Set Properties\tAlt+Enter", L"-", L"E&xit\tAlt+F4"}));
   EXPECT_FALSE(frame.bar.Shown().Visible("ID_RecentFiles"));
   SendMessageW(frame.Window(), WM_COMMAND, app::kFirstRecentFileNumber, 0);
   EXPECT_TRUE(frame.clicks.empty());
@@ -263,6 +265,31 @@ TEST_F(CommandBarMenuTest, MenuHelpNamesTheHighlightedCommand) {
   EXPECT_EQ(frame.help, "C:\\one.pts");
   frame.bar.OnMenuSelect(MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_EQ(frame.help, "");
+}
+
+// The popup menu is modal: a helper thread waits for it to show and chooses
+// its first entry with the keyboard, as a user would.
+TEST_F(CommandBarMenuTest, PopupMenuClicksTheChosenEntry) {
+  app::CommandContext context;
+  context.setOpen = true;
+  context.selection = app::SelectedNode::kFolder;
+  frame.bar.Apply(app::ComputeCommandStates(context));
+  std::atomic<bool> shown{false};
+  HWND target = frame.Window();
+  std::thread chooser([&] {
+    for (int attempt = 0; attempt < 200 && !shown; ++attempt) {
+      Sleep(50);
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      if (!menu || !IsWindowVisible(menu)) continue;
+      shown = true;
+      PostMessageW(target, WM_KEYDOWN, VK_DOWN, 0);
+      PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0);
+    }
+  });
+  frame.bar.ShowPopup("ID_FolderNode", POINT{200, 200});
+  chooser.join();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(frame.TakeClicks(), std::vector<std::string>{"ID_AddItems"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/app/command_table.h"
 #include "core/app/toolbar_layout.h"
 #include "gui/png_file.h"
+#include "programs/win/message_loop.h"
 #include "support/temp_dir.h"
 #include "unit/win32/command_bar_frame.h"
 
@@ -76,8 +77,8 @@ TEST_F(CommandBarToolbarTest, ThreeNamedToolbarsWithTheTablesButtons) {
   for (const app::ToolbarDefinition& toolbar : app::Toolbars()) {
     HWND window = frame.bar.ToolbarWindow(toolbar.name);
     ASSERT_NE(window, nullptr) << toolbar.name;
-    EXPECT_EQ(Buttons(window), std::vector<std::string>(toolbar.buttons.begin(),
-                                                        toolbar.buttons.end()));
+    EXPECT_EQ(Buttons(window),
+              std::vector<std::string>(toolbar.buttons.begin(), toolbar.buttons.end()));
     EXPECT_TRUE(frame.bar.IsToolbarVisible(toolbar.name));
   }
   EXPECT_EQ(frame.bar.ToolbarWindow("Menu"), nullptr);
@@ -182,7 +183,8 @@ TEST_F(CommandBarToolbarTest, CustomizeDialogOpensListsButtonsAndCloses) {
         if (owner != process || !IsWindowVisible(dialog)) continue;
         found = true;
         std::vector<int> counts;
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
           wchar_t name[32] = {};
           GetClassNameW(child, name, 32);
           if (lstrcmpiW(name, L"ListBox") == 0) {
@@ -240,10 +242,12 @@ TEST_F(CommandBarToolbarTest, PictureOfTheFrame) {
   frame.bar.Apply(app::ComputeCommandStates(context));
   frame.bar.SetRecentFiles({"C:\\Sets\\one.pts"});
   RedrawWindow(frame.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  win::PumpPendingMessages();
   Sleep(200);
   EXPECT_TRUE(SaveWindowAsPng(frame.Window(), ArtefactPath("command-bar.png")));
   frame.bar.SetOptions({true, true, true});
   RedrawWindow(frame.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  win::PumpPendingMessages();
   Sleep(200);
   EXPECT_TRUE(SaveWindowAsPng(frame.Window(), ArtefactPath("command-bar-large.png")));
 }

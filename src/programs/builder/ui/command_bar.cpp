@@ -4,29 +4,12 @@
 #include <algorithm>
 
 #include "programs/builder/ui/command_bar_state.h"
+#include "programs/win/message_loop.h"
 
 namespace mw::builder {
 
 using app::CommandInfo;
 using app::CommandKind;
-
-std::wstring WideText(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int size = static_cast<int>(ansi.size());
-  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-
-std::string AnsiText(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  std::string ansi(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr),
-                   '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), static_cast<int>(ansi.size()),
-                      nullptr, nullptr);
-  return ansi;
-}
 
 CommandBar::CommandBar() : state_(std::make_unique<State>()) {}
 
@@ -53,6 +36,7 @@ void CommandBar::Destroy() {
   }
   s.DestroyToolbars();
   s.DestroyMenus();
+  if (s.frame) win::SetAccelerators(s.frame, nullptr);
   if (s.accelerators) DestroyAcceleratorTable(s.accelerators);
   s.accelerators = nullptr;
   s.acceleratorRows.clear();
@@ -123,7 +107,9 @@ void CommandBar::State::RebuildAccelerators() {
     if (state.enabled && state.visible) rows.push_back(row);
   }
   if (accelerators && rows == acceleratorRows) return;
-  if (accelerators) DestroyAcceleratorTable(accelerators);
+  // The program's message loop translates with the table it was given last:
+  // it gets the new one before the old one goes.
+  HACCEL old = accelerators;
   accelerators = nullptr;
   acceleratorRows = rows;
   std::vector<ACCEL> table;
@@ -139,6 +125,8 @@ void CommandBar::State::RebuildAccelerators() {
   if (!table.empty()) {
     accelerators = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
   }
+  if (frame) win::SetAccelerators(frame, accelerators);
+  if (old) DestroyAcceleratorTable(old);
 }
 
 bool CommandBar::State::ClickNumber(int number) {

@@ -64,8 +64,9 @@ class CommandBar {
   // image list could not be made. The bar starts with every command enabled,
   // unchecked and visible, the default toolbar layout and default options.
   bool Create(HWND frame, HINSTANCE instance);
-  // Takes the menu bar off the frame and frees what Create made (also done by
-  // the destructor while the frame still exists).
+  // Takes the menu bar off the frame and frees what Create made. Call it from
+  // the frame's WM_DESTROY at the latest (the destructor calls it too): a
+  // window destroys the menu bar it still holds.
   void Destroy();
 
   void SetClickHandler(ClickHandler handler);
@@ -87,10 +88,12 @@ class CommandBar {
   // Re-fits the rebar to the frame's client width.
   void OnSize();
 
-  // Call for every message of the frame's loop before dispatching it: true
-  // when the message was an enabled command's key and became its click (do
-  // not dispatch it then). Keys of disabled commands pass through to the
-  // focused window (so Esc still ends a label edit while Stop Build is off).
+  // Keys. The bar keeps the program's message loop (win::SetAccelerators)
+  // supplied with a table of the enabled commands' keys, remade when that set
+  // changes; keys of disabled commands pass through to the focused window (so
+  // Esc still ends a label edit while Stop Build is off). A host with a loop
+  // of its own calls TranslateKey for every message before dispatching it:
+  // true when the message became a click (do not dispatch it then).
   bool TranslateKey(MSG* message);
 
   // States: changes only what differs from what is shown. A hidden menu

@@ -130,11 +130,13 @@ LayoutLocation CommandBar::DefaultLayoutLocation() {
   if (length > 0 && length < std::size(buffer)) {
     std::wstring program(buffer, length);
     program.resize(program.find_last_of(L"\\/") + 1);
-    location.programFolder = AnsiText(program);
+    location.programFolder = win::NarrowExact(program).value_or("");
   }
   wchar_t appData[MAX_PATH] = {};
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) {
-    location.userFolder = AnsiText(appData) + "\\Quiverly\\Mendwell 2001";
+    if (const auto folder = win::NarrowExact(appData)) {
+      location.userFolder = *folder + "\\Quiverly\\Mendwell 2001";
+    }
   }
   return location;
 }

@@ -143,8 +143,10 @@ void CommandBar::State::FillRecentMenu() {
     const int n = static_cast<int>(i) + 1;
     // "&1 C:\...": numbers 1 to 9 get a mnemonic, 10 its last digit.
     std::string number = std::to_string(n);
-    if (n <= 9) number = "&" + number;
-    else if (n == 10) number = "1&0";
+    if (n <= 9)
+      number = "&" + number;
+    else if (n == 10)
+      number = "1&0";
     const std::wstring text = WideText(number + " " + EscapeAmpersands(recentFiles[i]));
     AppendMenuW(recentMenu, MF_STRING, app::kFirstRecentFileNumber + i, text.c_str());
   }
@@ -152,9 +154,9 @@ void CommandBar::State::FillRecentMenu() {
 
 void CommandBar::SetRecentFiles(const std::vector<std::string>& paths) {
   State& s = *state_;
-  s.recentFiles.assign(paths.begin(),
-                       paths.begin() + std::min<std::size_t>(paths.size(),
-                                                             app::kMaxRecentFileEntries));
+  s.recentFiles.assign(
+      paths.begin(),
+      paths.begin() + std::min<std::size_t>(paths.size(), app::kMaxRecentFileEntries));
   if (!s.recentMenu) return;
   s.FillRecentMenu();
   app::CommandStates states = s.shown;

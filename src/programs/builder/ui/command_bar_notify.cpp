@@ -61,7 +61,8 @@ bool CommandBar::OnNotify(const NMHDR* header, LRESULT* result) {
       REBARBANDINFOW info{};
       info.cbSize = sizeof info;
       info.fMask = RBBIM_ID;
-      if (band >= 0 && SendMessageW(s.rebar, RB_GETBANDINFOW, band, reinterpret_cast<LPARAM>(&info))) {
+      if (band >= 0 &&
+          SendMessageW(s.rebar, RB_GETBANDINFOW, band, reinterpret_cast<LPARAM>(&info))) {
         for (const State::Toolbar& toolbar : s.toolbars) {
           if (toolbar.bandId == info.wID) s.lastToolbarClicked = toolbar.definition->name;
         }
@@ -131,12 +132,12 @@ bool CommandBar::State::OnToolbarNotify(Toolbar& toolbar, const NMHDR* header, L
       *result = TRUE;
       return true;
     case TBN_GETBUTTONINFOW:
-      *result = ButtonInfo<NMTOOLBARW, wchar_t>(reinterpret_cast<NMTOOLBARW*>(mutableHeader),
-                                                &WideName);
+      *result =
+          ButtonInfo<NMTOOLBARW, wchar_t>(reinterpret_cast<NMTOOLBARW*>(mutableHeader), &WideName);
       return true;
     case TBN_GETBUTTONINFOA:
-      *result = ButtonInfo<NMTOOLBARA, char>(reinterpret_cast<NMTOOLBARA*>(mutableHeader),
-                                             &AnsiName);
+      *result =
+          ButtonInfo<NMTOOLBARA, char>(reinterpret_cast<NMTOOLBARA*>(mutableHeader), &AnsiName);
       return true;
     case TBN_RESET: {
       const std::vector<std::string> buttons(toolbar.definition->buttons.begin(),
@@ -169,8 +170,9 @@ void CommandBar::State::ShowToolbarsMenu() {
   if (onRefresh) onRefresh();
   POINT point{};
   GetCursorPos(&point);
-  const int number = static_cast<int>(TrackPopupMenuEx(
-      toolbarsMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, frame, nullptr));
+  const int number = static_cast<int>(
+      TrackPopupMenuEx(toolbarsMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x,
+                       point.y, frame, nullptr));
   if (number != 0) ClickNumber(number);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/app/command_table.h"
 #include "programs/builder/ui/command_bar.h"
+#include "programs/win/text.h"
 
 namespace mw::builder {
 
@@ -49,7 +50,7 @@ struct CommandBar::State {
   app::ToolbarOptions options;
   Toolbar* customizing = nullptr;
   std::string lastToolbarClicked;  // the toolbar of the last right click
-  std::wstring tipText;  // live until the tooltip has copied them
+  std::wstring tipText;            // live until the tooltip has copied them
   std::string tipAnsiText;
 
   // Keys: the accelerator table holds the enabled commands' keys only.
@@ -87,7 +88,7 @@ struct CommandBar::State {
 TBBUTTON ToolbarButtonFor(std::string_view id);
 
 // ANSI text (the product's) for the wide-character windows, and back.
-std::wstring WideText(std::string_view ansi);
-std::string AnsiText(std::wstring_view wide);
+inline std::wstring WideText(std::string_view ansi) { return win::Widen(ansi); }
+inline std::string AnsiText(std::wstring_view wide) { return win::Narrow(wide); }
 
 }  // namespace mw::builder

@@ -18,7 +18,8 @@ HIMAGELIST LoadImages(HINSTANCE instance, int resource, int size) {
   HBITMAP strip = static_cast<HBITMAP>(
       LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (!strip) return nullptr;
-  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, app::ToolbarImageCount(), 0);
+  HIMAGELIST list =
+      ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, app::ToolbarImageCount(), 0);
   if (list && ImageList_AddMasked(list, strip, kImageBackground) < 0) {
     ImageList_Destroy(list);
     list = nullptr;
@@ -58,11 +59,11 @@ bool CommandBar::State::BuildToolbars() {
   SendMessageW(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
   UINT bandId = 1;
   for (const app::ToolbarDefinition& definition : app::Toolbars()) {
-    HWND window = CreateWindowExW(
-        0, TOOLBARCLASSNAMEW, nullptr,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
-            CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_ADJUSTABLE,
-        0, 0, 0, 0, rebar, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                            CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_ADJUSTABLE,
+                        0, 0, 0, 0, rebar, nullptr, instance, nullptr);
     if (!window) return false;
     SendMessageW(window, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // Clicks, tooltips and customisation notices go to the frame, which
@@ -82,6 +83,7 @@ bool CommandBar::State::BuildToolbars() {
     std::vector<std::string> buttons(definition.buttons.begin(), definition.buttons.end());
     SetButtons(toolbar, buttons);
   }
+  UseImages();
   return true;
 }
 
