@@ -91,14 +91,25 @@ DetailPane::DetailPane(ViewStyle style, DetailPaneEvents events)
 }
 
 DetailPane::~DetailPane() {
-  for (Link& link : links_) {
-    if (link.window) ::RemoveWindowSubclass(link.window, &LinkSubclass, 1);
-    if (link.control) link.control->SetSite(nullptr);
-  }
+  ReleaseLinks();
   if (Window()) ::DestroyWindow(Window());
   if (boldFont_) ::DeleteObject(boldFont_);
   if (windowBrush_) ::DeleteObject(windowBrush_);
   if (bandBrush_) ::DeleteObject(bandBrush_);
+}
+
+// The link objects die with their windows, which die with the pane's: let
+// go of them while they are still there.
+void DetailPane::ReleaseLinks() {
+  for (Link& link : links_) {
+    if (link.window && ::IsWindow(link.window) && link.control &&
+        controls::ControlWindow::FromWindow(link.window)) {
+      ::RemoveWindowSubclass(link.window, &LinkSubclass, 1);
+      link.control->SetSite(nullptr);
+    }
+    link.control = nullptr;
+    link.window = nullptr;
+  }
 }
 
 bool DetailPane::CreateIn(HWND parent) { return CreateChild(parent) != nullptr; }
@@ -309,6 +320,9 @@ INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Stretch();
       return TRUE;
+    case WM_DESTROY:
+      ReleaseLinks();
+      break;
     case WM_ERASEBKGND:
       PaintBackground(reinterpret_cast<HDC>(wParam));
       ::SetWindowLongPtrW(Window(), DWLP_MSGRESULT, 1);

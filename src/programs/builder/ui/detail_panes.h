@@ -78,6 +78,7 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
     bool styled = false;
   };
 
+  void ReleaseLinks();
   void MakeLabel(Link& link, LinkLook look);
   void Stretch();
   void PaintBackground(HDC dc);

@@ -159,12 +159,13 @@ class DetailView::Impl final : public win::WindowBase {
   }
 
   void OnShowStyle(const TreeNode* node, bool force) {
-    ProcedureTrap trap("ctlView", "OnShowStyle");
-    if (!tree_) node = nullptr;
-    std::optional<ViewStyle> style;
-    trap.Step([&] { style = selection_.Show(*tree_, node, force); });
-    if (!tree_) style = ViewStyle::kBlank;
-    if (style) SetViewStyle(*style);
+    if (!tree_) {
+      SetViewStyle(ViewStyle::kBlank);
+      return;
+    }
+    if (const std::optional<ViewStyle> style = selection_.Show(*tree_, node, force)) {
+      SetViewStyle(*style);
+    }
   }
 
   void SetViewStyle(ViewStyle style) {

@@ -2,6 +2,8 @@
 // with its rename rules, and dropped files.
 #include <windowsx.h>
 
+#include <cstring>
+
 #include "core/common/trap.h"
 #include "programs/builder/ui/drop_target.h"
 #include "programs/builder/ui/patch_tree_view_impl.h"
@@ -212,7 +214,8 @@ void PatchTreeView::Impl::PopupAtSelection() {
   if (node) {
     MakeVisible(*node);
     RECT rect{};
-    *reinterpret_cast<HTREEITEM*>(&rect) = ItemOf(*node);
+    const HTREEITEM item = ItemOf(*node);
+    std::memcpy(&rect, &item, sizeof item);
     if (::SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) {
       at = {rect.left, rect.bottom};
     }
