@@ -143,6 +143,8 @@ bool DetailPane::OnInit() {
       link.control->SetCaption(row.caption);
       ::SetWindowSubclass(link.window, &LinkSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
     }
+    // The patch set pane's save link is there but never shown.
+    ::ShowWindow(link.window, row.visible ? SW_SHOWNA : SW_HIDE);
     links_.push_back(link);
   }
   for (Link& link : links_) MakeLabel(link, LinkLook::kNormal);

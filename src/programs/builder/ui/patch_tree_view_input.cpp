@@ -158,6 +158,9 @@ void PatchTreeView::Impl::ApplyPendingRename() {
   if (!renamePending_ || !model_) return;
   renamePending_ = false;
   const std::string name = win::Narrow(pendingName_);
+  // A label left as it was is no rename (the control also reports the text
+  // when the edit is cancelled).
+  if (const TreeNode* folder = model_->Find(renameKey_); folder && folder->text == name) return;
   const RenameOutcome outcome = RenameFolder(*model_, renameKey_, name, prompt_);
   switch (outcome) {
     case RenameOutcome::kAccepted:
