@@ -46,8 +46,11 @@ class FakeMachine : public IDiagMachine {
     values_[Id(root, key)][ToLower(name)] = std::move(value);
   }
   void AddKey(DiagRoot root, const std::string& key) {
-    const std::string id = Id(root, key);
-    if (std::find(keys_.begin(), keys_.end(), id) == keys_.end()) keys_.push_back(id);
+    const std::string id = std::to_string(static_cast<std::uint32_t>(root)) + "\\" + key;
+    for (const std::string& known : keys_) {
+      if (EqualsNoCase(known, id)) return;
+    }
+    keys_.push_back(id);
     const std::size_t slash = key.find_last_of('\\');
     if (slash != std::string::npos) AddKey(root, key.substr(0, slash));
   }
@@ -69,7 +72,7 @@ class FakeMachine : public IDiagMachine {
   }
   std::vector<std::string> SubKeys(DiagRoot root, const std::string& key) override {
     std::vector<std::string> names;
-    const std::string prefix = Id(root, key) + "\\";
+    const std::string prefix = Id(root, key) + "\\";  // lower case; compared without case
     for (const std::string& id : keys_) {
       if (id.size() > prefix.size() && EqualsNoCase(id.substr(0, prefix.size()), prefix) &&
           id.find('\\', prefix.size()) == std::string::npos) {

@@ -8,16 +8,14 @@ namespace mw::diag {
 ComponentTables DefaultComponentTables(bool win64) {
   ComponentTables tables;
   tables.systemFiles = {
-      {"user32.dll", "5.1.2600.0", true},    {"gdi32.dll", "5.1.2600.0", true},
-      {"advapi32.dll", "5.1.2600.0", true},  {"shell32.dll", "6.0.2600.0", true},
-      {"comctl32.dll", "5.82.2600.0", true}, {"comdlg32.dll", "6.0.2600.0", true},
-      {"ole32.dll", "5.1.2600.0", true},     {"oleaut32.dll", "5.1.2600.0", true},
-      {"msvcrt.dll", "7.0.2600.0", true},    {"hh.exe", "5.2.3790.0", false},
+      {"kernel32.dll", "5.1.2600.0", true},  {"user32.dll", "5.1.2600.0", true},
+      {"gdi32.dll", "5.1.2600.0", true},     {"advapi32.dll", "5.1.2600.0", true},
+      {"shell32.dll", "6.0.2600.0", true},   {"comctl32.dll", "5.81.0.0", true},
+      {"comdlg32.dll", "6.0.2600.0", true},  {"ole32.dll", "5.1.2600.0", true},
+      {"version.dll", "5.1.2600.0", true},   {"msvcrt.dll", "7.0.2600.0", true},
   };
   const std::string platform = win64 ? "win64" : "win32";
   tables.comServers = {
-      {0, "SOFTWARE\\Classes\\CLSID\\{5D02926A-212E-11D0-9DF9-00A0C922E6EC}\\InprocServer32",
-       "itss.dll", "5.2.3790.0"},
       {0, "SOFTWARE\\Classes\\TypeLib\\{ADB880A2-D8FF-11CF-9377-00AA003B7A11}\\4.0\\0\\" + platform,
        "hhctrl.ocx", "5.2.3790.0"},
       {0, "SOFTWARE\\Classes\\CLSID\\{00020424-0000-0000-C000-000000000046}\\InprocServer32",

@@ -187,7 +187,12 @@ bool SetFileVersion(const std::string& path, WORD a, WORD b, WORD c, WORD d) {
   auto data = platform::ReadWholeFile(path);
   if (!data) return false;
   const char signature[] = {'\xBD', '\x04', '\xEF', '\xFE'};
-  const std::size_t at = data->find(std::string(signature, 4));
+  // The fixed information follows the resource's "VS_VERSION_INFO" key
+  // (UTF-16); the signature's bytes may also occur earlier, in code.
+  const std::string key("V\0S\0_\0V\0E\0R\0S\0I\0O\0N\0_\0I\0N\0F\0O\0", 30);
+  const std::size_t keyAt = data->find(key);
+  if (keyAt == std::string::npos) return false;
+  const std::size_t at = data->find(std::string(signature, 4), keyAt);
   if (at == std::string::npos || at + 16 > data->size()) return false;
   const DWORD ms = (DWORD{a} << 16) | b;
   const DWORD ls = (DWORD{c} << 16) | d;

@@ -36,7 +36,7 @@ class DiagProgramTest : public ::testing::Test {
     const auto lines = ReportLines(report);
     ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[0], " " + kSep);
-    EXPECT_EQ(lines[1].substr(0, 36), "STARTED Mendwell 2001 Diagnostics (");
+    EXPECT_EQ(lines[1].substr(0, 35), "STARTED Mendwell 2001 Diagnostics (");
     for (const char* step :
          {"STEP 1: Analyzing system libraries", "STEP 2: Looking for installed copies of Mendwell 2001",
           "STEP 3: Analyzing the install directories", "STEP 4: Analyzing components",
@@ -72,12 +72,12 @@ TEST_F(DiagProgramTest, UnattendedReportWhereTheSuiteIsNotInstalled) {
   EXPECT_TRUE(HasLine(lines, "        The system registry does not contain server information"));
   EXPECT_TRUE(HasLine(lines, "        Details: Uninstall key not found in the system registry."));
   // The system files of a healthy machine pass.
-  EXPECT_TRUE(HasLine(lines, "        The component 'oleaut32.dll' seems to be OK (version " +
+  EXPECT_TRUE(HasLine(lines, "        The component 'kernel32.dll' seems to be OK (version " +
                                  [] {
                                    char system[MAX_PATH];
                                    GetSystemDirectoryA(system, MAX_PATH);
                                    const auto info = ReadFileFixedVersionInfo(
-                                       std::string(system) + "\\oleaut32.dll");
+                                       std::string(system) + "\\kernel32.dll");
                                    return info ? JoinVersion(FileVersionParts(*info)) : std::string("?");
                                  }() + ")"))
       << report;

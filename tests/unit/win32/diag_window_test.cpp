@@ -42,14 +42,14 @@ void PressCtrlA(HWND main, HWND edit) {
 
 TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   if (!platform::FileExists(MwDiagPath())) GTEST_SKIP() << "MwDiag.exe is not built";
-  char windows[MAX_PATH];
-  GetWindowsDirectoryA(windows, MAX_PATH);
-  const std::string system = std::string(windows) + "\\hh.exe";
-  const std::string backup = platform::TempFolder() + "hh.exe.original";
+  char systemFolder[MAX_PATH];
+  GetSystemDirectoryA(systemFolder, MAX_PATH);
+  const std::string system = std::string(systemFolder) + "\\version.dll";
+  const std::string backup = platform::TempFolder() + "version.dll.original";
   ASSERT_TRUE(platform::CopyFileReplacing(system, backup));
   // The file in the Windows folder older than its minimum, a newer copy elsewhere on C:.
   const std::string newerFolder = "C:\\mwdiag-newer";
-  const std::string newer = newerFolder + "\\hh.exe";
+  const std::string newer = newerFolder + "\\version.dll";
   ASSERT_TRUE(platform::CreateFolders(newerFolder));
   ASSERT_TRUE(platform::CopyFileReplacing(backup, newer));
   ASSERT_TRUE(SetFileVersion(newer, 9, 0, 0, 0));
@@ -96,8 +96,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   EXPECT_EQ(ItemText(main, IDC_STATUS1), "Working");
   Photograph(main, "diag-2-running");
 
-  // Every question is answered: "&Yes" for hh.exe, "&No" for anything else.
-  bool askedForHh = false;
+  // Every question is answered: "&Yes" for version.dll, "&No" for anything else.
+  bool askedForFile = false;
   const DWORD start = GetTickCount();
   while (ItemText(main, IDC_START) != "&Report" && GetTickCount() - start < kRunPatience) {
     HWND question = FindDialog(pid, main, L"Confirmation request");
@@ -106,10 +106,10 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
       continue;
     }
     const std::string title = ItemText(question, IDC_MB_TITLE);
-    if (title == "Try to replace the hh.exe file?") {
-      askedForHh = true;
+    if (title == "Try to replace the version.dll file?") {
+      askedForFile = true;
       EXPECT_EQ(ItemText(question, IDC_MB_TEXT),
-                "The component 'hh.exe' currently found on your system is too old. A newer "
+                "The component 'version.dll' currently found on your system is too old. A newer "
                 "component was found at the following location:\r\n    " +
                     newer + "\r\n\r\nOverwrite the old version with the new one?");
       EXPECT_EQ(ItemText(question, IDOK), "&Yes");
@@ -123,7 +123,7 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
     WaitFor([&]() -> HWND { return IsWindow(question) && IsWindowVisible(question) ? nullptr : main; });
   }
   ASSERT_EQ(ItemText(main, IDC_START), "&Report");
-  EXPECT_TRUE(askedForHh);
+  EXPECT_TRUE(askedForFile);
   EXPECT_EQ(ItemText(main, IDCANCEL), "&Close");
   EXPECT_EQ(ItemText(main, IDC_STATUS1), "Finished.");
   EXPECT_EQ(ItemText(main, 1064), "for a detailed list of results.");
@@ -140,7 +140,7 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   const std::string report = WindowText(edit);
   const auto lines = ReportLines(report);
   EXPECT_TRUE(HasLine(lines, "        SOLVED: Successfully copied the component '" + newer +
-                                 "' to '" + std::string(windows) + "\\hh.exe'"))
+                                 "' to '" + system + "'"))
       << report;
   EXPECT_TRUE(HasLine(lines, "        Status: FIXED.")) << report;
   Photograph(main, "diag-5-report");
