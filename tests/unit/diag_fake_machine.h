@@ -84,7 +84,8 @@ class FakeMachine : public IDiagMachine {
   std::string ExpandEnvironment(const std::string& text) override {
     std::string out = text;
     const std::string var = "%SystemRoot%";
-    for (std::size_t at; (at = out.find(var)) != std::string::npos;) out.replace(at, var.size(), "C:\\WINDOWS");
+    for (std::size_t at; (at = out.find(var)) != std::string::npos;)
+      out.replace(at, var.size(), "C:\\WINDOWS");
     return out;
   }
   bool Exists(const std::string& path) override {

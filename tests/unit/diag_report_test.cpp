@@ -37,9 +37,13 @@ TEST(DiagReport, FullStopsAreAddedUnlessTheTextEndsInOneOrADigit) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"NOT FIXED", "NOT FIXED."}, {"FIXED", "FIXED."},       {"", "."},
-               {"Done.", "Done."},          {"at least 6.0.81.76", "at least 6.0.81.76"},
-               {"a)", "a)."},               {"version 0", "version 0"}};
+  } cases[] = {{"NOT FIXED", "NOT FIXED."},
+               {"FIXED", "FIXED."},
+               {"", "."},
+               {"Done.", "Done."},
+               {"at least 6.0.81.76", "at least 6.0.81.76"},
+               {"a)", "a)."},
+               {"version 0", "version 0"}};
   for (const auto& c : cases) EXPECT_EQ(WithFullStop(c.in), c.out) << c.in;
 
   CDiagReport report([] { return "t"; });
@@ -55,8 +59,8 @@ TEST(DiagReport, FullStopsAreAddedUnlessTheTextEndsInOneOrADigit) {
 TEST(DiagReport, SummaryWithoutProblems) {
   CDiagReport report([] { return "t"; });
   report.WriteSummary();
-  EXPECT_EQ(report.Text(), "t: SUMMARY: No problems found.\r\n " + kDashes + "\r\n t: FINISHED\r\n " +
-                               kDashes);
+  EXPECT_EQ(report.Text(),
+            "t: SUMMARY: No problems found.\r\n " + kDashes + "\r\n t: FINISHED\r\n " + kDashes);
 }
 
 TEST(DiagReport, SummaryNumbersTheProblemsInOrder) {
@@ -143,9 +147,12 @@ TEST(DiagEnvironment, OsNameFromVersionRecords) {
   const struct {
     std::optional<OsVersionRecord> record;
     const char* name;
-  } cases[] = {{OsVersionRecord{1, 4, 0}, "Win95"}, {OsVersionRecord{1, 4, 10}, "Win98"},
-               {OsVersionRecord{1, 5, 0}, "Win98"}, {OsVersionRecord{2, 5, 1}, "WinNT5"},
-               {OsVersionRecord{2, 10, 0}, "WinNT10"}, {OsVersionRecord{3, 6, 0}, ""},
+  } cases[] = {{OsVersionRecord{1, 4, 0}, "Win95"},
+               {OsVersionRecord{1, 4, 10}, "Win98"},
+               {OsVersionRecord{1, 5, 0}, "Win98"},
+               {OsVersionRecord{2, 5, 1}, "WinNT5"},
+               {OsVersionRecord{2, 10, 0}, "WinNT10"},
+               {OsVersionRecord{3, 6, 0}, ""},
                {std::nullopt, ""}};
   for (const auto& c : cases) EXPECT_EQ(OsName(c.record), c.name);
 }

@@ -96,8 +96,8 @@ TEST(DiagSteps, NeverInstalledMachine) {
   EXPECT_EQ(f.Run(tables), expected);
   EXPECT_EQ(f.host.states, (std::vector<std::string>{"0:0", "0:2", "1:0", "1:1", "2:0", "2:2",
                                                      "3:0", "3:1", "4:0", "4:2"}));
-  EXPECT_EQ(f.machine.searches, (std::vector<std::string>{"C:\\QvSupportCtls.ocx",
-                                                          "D:\\QvSupportCtls.ocx"}));
+  EXPECT_EQ(f.machine.searches,
+            (std::vector<std::string>{"C:\\QvSupportCtls.ocx", "D:\\QvSupportCtls.ocx"}));
   EXPECT_TRUE(f.host.questions.empty());
   EXPECT_TRUE(f.host.errors.empty());
 }
@@ -115,21 +115,20 @@ TEST(DiagSteps, TwoInstallationsEachFolderListed) {
                       "Logging", "True");
   const auto lines = f.Run(OneFileTables());
   EXPECT_EQ(Slice(lines, "STEP 2: Looking for installed copies of Mendwell 2001", kSep),
-            (std::vector<std::string>{
-                "STEP 2: Looking for installed copies of Mendwell 2001",
-                "    C:\\Mw, Uninstall exists: True, Quiverly Mendwell 2001",
-                "    D:\\Old, Uninstall exists: False, Name not available", "2 copies installed",
-                kSep}));
-  EXPECT_EQ(Slice(lines, "STEP 3: Analyzing the install directories", "    Logging: True"),
-            (std::vector<std::string>{
-                "STEP 3: Analyzing the install directories",
-                "    Listing files in install directory: C:\\Mw",
-                "        MwBuilder.exe (1.2.3.4)", "        QvPC.exe", "        unins000.exe", kSep,
-                "    Listing files in install directory: D:\\Old",
-                "        MwBuilder.exe (0.9.0.0)",
-                "QvPC.exe not found into the directory where Mendwell 2001 was installed.", kSep,
-                "STEP 4: Analyzing components", kSep, "STEP 5: Analyzing Mendwell 2001 settings",
-                "    Logging: True"}));
+            (std::vector<std::string>{"STEP 2: Looking for installed copies of Mendwell 2001",
+                                      "    C:\\Mw, Uninstall exists: True, Quiverly Mendwell 2001",
+                                      "    D:\\Old, Uninstall exists: False, Name not available",
+                                      "2 copies installed", kSep}));
+  EXPECT_EQ(
+      Slice(lines, "STEP 3: Analyzing the install directories", "    Logging: True"),
+      (std::vector<std::string>{
+          "STEP 3: Analyzing the install directories",
+          "    Listing files in install directory: C:\\Mw", "        MwBuilder.exe (1.2.3.4)",
+          "        QvPC.exe", "        unins000.exe", kSep,
+          "    Listing files in install directory: D:\\Old", "        MwBuilder.exe (0.9.0.0)",
+          "QvPC.exe not found into the directory where Mendwell 2001 was installed.", kSep,
+          "STEP 4: Analyzing components", kSep, "STEP 5: Analyzing Mendwell 2001 settings",
+          "    Logging: True"}));
   // The step's icon follows the last folder.
   EXPECT_NE(std::find(f.host.states.begin(), f.host.states.end(), "2:1"), f.host.states.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SUMMARY: A total of 1 problem(s) were found."),
@@ -182,8 +181,9 @@ TEST(DiagSteps, OlderSystemFileRepairedAfterYes) {
   EXPECT_EQ(box.button1, "&Yes");
   EXPECT_EQ(box.button2, "&No");
   EXPECT_FALSE(box.showDontAskAgain);
-  EXPECT_EQ(Slice(lines, "    Problem 1:", "        Details: Successfully copied the component "
-                                            "'D:\\x\\a.dll' to 'C:\\WINDOWS\\system32\\a.dll'."),
+  EXPECT_EQ(Slice(lines, "    Problem 1:",
+                  "        Details: Successfully copied the component "
+                  "'D:\\x\\a.dll' to 'C:\\WINDOWS\\system32\\a.dll'."),
             (std::vector<std::string>{
                 "    Problem 1:",
                 "        Description: Too old version of 'a.dll' (1.0.0.0). Mendwell 2001 "
@@ -230,7 +230,8 @@ TEST(DiagSteps, MissingSystemFileIsCreatedFromTheNewestCopy) {
   const auto lines = f.Run(tables);
   EXPECT_EQ(Slice(lines, "    Checking 'hh.exe' for proper version", kSep)[1],
             "        The file 'C:\\WINDOWS\\hh.exe' does not exist");
-  EXPECT_EQ(f.machine.copies, (std::vector<std::string>{"C:\\backup\\hh.exe -> C:\\WINDOWS\\hh.exe"}));
+  EXPECT_EQ(f.machine.copies,
+            (std::vector<std::string>{"C:\\backup\\hh.exe -> C:\\WINDOWS\\hh.exe"}));
   EXPECT_TRUE(f.machine.Exists("C:\\WINDOWS\\hh.exe"));
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "        Description: The file 'C:\\WINDOWS\\hh.exe' does not exist."),
@@ -280,14 +281,14 @@ TEST(DiagSteps, EqualVersionPassesAndUnversionedFileIsPossiblyInvalid) {
   tables.systemFiles.push_back({"b.dll", "1.0", true});
   f.machine.AddFile("C:\\WINDOWS\\system32\\b.dll", std::nullopt);
   const auto lines = f.Run(tables);
-  EXPECT_EQ(Slice(lines, "    Checking 'a.dll' for proper version", kSep),
-            (std::vector<std::string>{
-                "    Checking 'a.dll' for proper version",
-                "        The component 'a.dll' seems to be OK (version 1.0.0.0)",
-                "    Checking 'b.dll' for proper version",
-                "        PROBLEM: Could not extract version information for "
-                "'C:\\WINDOWS\\system32\\b.dll'",
-                kSep}));
+  EXPECT_EQ(
+      Slice(lines, "    Checking 'a.dll' for proper version", kSep),
+      (std::vector<std::string>{"    Checking 'a.dll' for proper version",
+                                "        The component 'a.dll' seems to be OK (version 1.0.0.0)",
+                                "    Checking 'b.dll' for proper version",
+                                "        PROBLEM: Could not extract version information for "
+                                "'C:\\WINDOWS\\system32\\b.dll'",
+                                kSep}));
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "        Description: Possibly invalid 'C:\\WINDOWS\\system32\\b.dll' "
                       "component."),
@@ -334,12 +335,13 @@ TEST(DiagSteps, OldServerRegisteredFromANewerCopy) {
         result == kRegRegistered
             ? "        SOLVED: Successfully registered the COM server at 'D:\\new\\s.tlb'"
             : "        PROBLEM: Could not register the COM server at 'D:\\new\\s.tlb'";
-    EXPECT_EQ(Slice(lines, "        The system registry references: 'C:\\WINDOWS\\s.tlb'", kSep),
-              (std::vector<std::string>{
-                  "        The system registry references: 'C:\\WINDOWS\\s.tlb'",
-                  "        Too old version of 's.tlb' (1.0.0.0). Mendwell 2001 requires at least 2.0",
-                  "        Searching for the newest instance of 's.tlb' on all the local drives",
-                  "        The newest component: 'D:\\new\\s.tlb'", outcome, kSep}));
+    EXPECT_EQ(
+        Slice(lines, "        The system registry references: 'C:\\WINDOWS\\s.tlb'", kSep),
+        (std::vector<std::string>{
+            "        The system registry references: 'C:\\WINDOWS\\s.tlb'",
+            "        Too old version of 's.tlb' (1.0.0.0). Mendwell 2001 requires at least 2.0",
+            "        Searching for the newest instance of 's.tlb' on all the local drives",
+            "        The newest component: 'D:\\new\\s.tlb'", outcome, kSep}));
     EXPECT_EQ(f.host.states[1], result == kRegRegistered ? "0:2" : "0:1");
   }
 }
@@ -382,8 +384,9 @@ TEST(DiagSteps, BadInputBecomesLinesAndTheRunGoesOn) {
                 "Name not available",
                 "    The value 'UninstallString' of 'Quiverly Mendwell 2001 empty' is empty, Named",
                 "    C:\\Locked, Uninstall exists: False, Plain", "1 copies installed", kSep}));
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "        The folder 'C:\\Locked' could not be listed"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "        The folder 'C:\\Locked' could not be listed"),
+      lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "    Logging: Default"), lines.end());
   EXPECT_TRUE(f.host.errors.empty());
   EXPECT_EQ(lines.back(), kSep);

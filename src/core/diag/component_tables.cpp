@@ -8,11 +8,11 @@ namespace mw::diag {
 ComponentTables DefaultComponentTables(bool win64) {
   ComponentTables tables;
   tables.systemFiles = {
-      {"kernel32.dll", "5.1.2600.0", true},  {"user32.dll", "5.1.2600.0", true},
-      {"gdi32.dll", "5.1.2600.0", true},     {"advapi32.dll", "5.1.2600.0", true},
-      {"shell32.dll", "6.0.2600.0", true},   {"comctl32.dll", "5.81.0.0", true},
-      {"comdlg32.dll", "6.0.2600.0", true},  {"ole32.dll", "5.1.2600.0", true},
-      {"version.dll", "5.1.2600.0", true},   {"msvcrt.dll", "7.0.2600.0", true},
+      {"kernel32.dll", "5.1.2600.0", true}, {"user32.dll", "5.1.2600.0", true},
+      {"gdi32.dll", "5.1.2600.0", true},    {"advapi32.dll", "5.1.2600.0", true},
+      {"shell32.dll", "6.0.2600.0", true},  {"comctl32.dll", "5.81.0.0", true},
+      {"comdlg32.dll", "6.0.2600.0", true}, {"ole32.dll", "5.1.2600.0", true},
+      {"version.dll", "5.1.2600.0", true},  {"msvcrt.dll", "7.0.2600.0", true},
   };
   const std::string platform = win64 ? "win64" : "win32";
   tables.comServers = {

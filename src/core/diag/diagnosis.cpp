@@ -113,8 +113,10 @@ void CDiagnosis::AnalyzeUninstallSection() {
       std::string uninstall;
       bool text = true;
       if (const auto value = registry.GetValue(key, "UninstallString")) {
-        if (const auto valueText = VariantText(*value)) uninstall = *valueText;
-        else text = false;
+        if (const auto valueText = VariantText(*value))
+          uninstall = *valueText;
+        else
+          text = false;
       }
       if (!text) {
         report_.AddLine("    The value 'UninstallString' of '" + subKey + "' is not a text");
@@ -171,8 +173,8 @@ void CDiagnosis::AnalyzeDirectory(const std::string& folder) {
   for (const char* program : {"MwBuilder.exe", "QvPC.exe"}) {
     trap.Step(106, [&] {
       if (machine_.Exists(folder + "\\" + program)) return;
-      const std::string text = std::string(program) +
-                               " not found into the directory where Mendwell 2001 was installed.";
+      const std::string text =
+          std::string(program) + " not found into the directory where Mendwell 2001 was installed.";
       report_.AddLine(text);
       report_.AddProblem("NOT FIXED", text, "File not found.", true);
       failed_[2] = true;

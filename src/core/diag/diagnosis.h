@@ -58,7 +58,8 @@ class CDiagnosis {
 };
 
 // The uninstall entries' key, and the name our installer's entries start with.
-inline constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr const char* kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr const char* kUninstallPrefix = "QUIVERLY MENDWELL 2001";
 // Where the builder keeps its "Logging" setting.
 inline constexpr const char* kBuilderLoggingKey = "SOFTWARE\\Quiverly\\Mendwell 2001\\Settings\\EH";

@@ -176,8 +176,7 @@ bool CDiagnosis::SearchAndCopyProperVersion(const std::string& name, const std::
     report_.AddLine("        The newest component: '" + found + "'");
     const auto info = machine_.ReadVersion(found);
     if (!info) {
-      report_.AddLine("        PROBLEM: Could not extract version information for '" + found +
-                      "'");
+      report_.AddLine("        PROBLEM: Could not extract version information for '" + found + "'");
       report_.AddProblem("NOT FIXED", lastProblem_,
                          "Could not extract version information for '" + found + "'.", true);
       return;
@@ -189,11 +188,11 @@ bool CDiagnosis::SearchAndCopyProperVersion(const std::string& name, const std::
       return;
     }
     const std::string target = folder + name;
-    const bool yes = AskYes("Try to replace the " + name + " file?",
-                            "The component '" + name + "' currently found on your system is " +
-                                "too old. A newer component was found at the following location:" +
-                                kCrLf + "    " + found + kCrLf + kCrLf +
-                                "Overwrite the old version with the new one?");
+    const bool yes =
+        AskYes("Try to replace the " + name + " file?",
+               "The component '" + name + "' currently found on your system is " +
+                   "too old. A newer component was found at the following location:" + kCrLf +
+                   "    " + found + kCrLf + kCrLf + "Overwrite the old version with the new one?");
     if (!yes) {
       const std::string text =
           "The user did not permit to copy the component '" + found + "' to '" + target + "'";
@@ -231,27 +230,26 @@ bool CDiagnosis::SearchAndRegProperVersion(const std::string& name, const std::s
     report_.AddLine("        The newest component: '" + found + "'");
     const auto info = machine_.ReadVersion(found);
     if (!info) {
-      report_.AddLine("        PROBLEM: Could not extract version information for '" + found +
-                      "'");
+      report_.AddLine("        PROBLEM: Could not extract version information for '" + found + "'");
       report_.AddProblem("NOT FIXED", lastProblem_,
                          "Could not extract version information for '" + found + "'.", true);
       return;
     }
     if (OlderThan(*info, minimum)) {
-      const std::string text = "The newest physical COM server is too old (" +
-                               VersionText(*info) + "). Mendwell 2001 requires at least " +
-                               minimum;
+      const std::string text = "The newest physical COM server is too old (" + VersionText(*info) +
+                               "). Mendwell 2001 requires at least " + minimum;
       report_.AddLine("        PROBLEM: " + text);
       report_.AddProblem("NOT FIXED", lastProblem_, text, true);
       return;
     }
-    const bool yes = AskYes("Try to register the new version of " + name + "?",
-                            "The component '" + name + "' currently registered on your system is " +
-                                "too old. A newer component was found at the following location:" +
-                                kCrLf + "    " + found + kCrLf + kCrLf +
-                                "Register the new version of this component?");
+    const bool yes =
+        AskYes("Try to register the new version of " + name + "?",
+               "The component '" + name + "' currently registered on your system is " +
+                   "too old. A newer component was found at the following location:" + kCrLf +
+                   "    " + found + kCrLf + kCrLf + "Register the new version of this component?");
     if (!yes) {
-      const std::string text = "The user did not permit to register the COM server at '" + found + "'";
+      const std::string text =
+          "The user did not permit to register the COM server at '" + found + "'";
       report_.AddLine("        PROBLEM: " + text);
       report_.AddProblem("NOT FIXED", lastProblem_, text + ".", true);
       return;

@@ -5,9 +5,7 @@
 namespace mw::diag {
 namespace {
 
-std::string TextUpToNul(const std::string& bytes) {
-  return bytes.substr(0, bytes.find('\0'));
-}
+std::string TextUpToNul(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 std::uint32_t Dword(const std::string& bytes, bool bigEndian) {
   std::uint32_t value = 0;
@@ -72,8 +70,8 @@ std::optional<std::string> VariantText(const RegistryVariant& value) {
 }
 
 std::int32_t CDrive::GetType(const std::string& letter) {
-  if (letter.size() != 1 || !((letter[0] >= 'A' && letter[0] <= 'Z') ||
-                              (letter[0] >= 'a' && letter[0] <= 'z'))) {
+  if (letter.size() != 1 ||
+      !((letter[0] >= 'A' && letter[0] <= 'Z') || (letter[0] >= 'a' && letter[0] <= 'z'))) {
     RaiseComponentError("CDrive", 15002, "Invalid drive letter value");
   }
   return machine_.DriveType(static_cast<char>(letter[0] & ~0x20));

@@ -51,8 +51,7 @@ std::string WithFullStop(std::string text) {
   return text;
 }
 
-void CDiagReport::AddProblem(std::string& status, std::string& description,
-                             std::string& details) {
+void CDiagReport::AddProblem(std::string& status, std::string& description, std::string& details) {
   status = WithFullStop(std::move(status));
   description = WithFullStop(std::move(description));
   details = WithFullStop(std::move(details));
@@ -89,17 +88,16 @@ void CDiagReport::WriteSummary() {
 }
 
 std::string HeadingDate(const DiagDate& date) {
-  static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
   char text[64];
   std::snprintf(text, sizeof text, "%s %02d %04d", kMonths[month - 1], date.day, date.year);
   return text;
 }
 
-std::string ApplicationErrorText(std::string_view description, std::string_view source,
-                                 int line) {
+std::string ApplicationErrorText(std::string_view description, std::string_view source, int line) {
   std::string text = "An error has occurred in MwDiag";
   text += kCrLf;
   text += kCrLf;

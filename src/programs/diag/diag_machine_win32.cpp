@@ -100,7 +100,8 @@ std::optional<FixedVersionInfo> Win32DiagMachine::ReadVersion(const std::string&
 
 std::optional<std::vector<std::string>> Win32DiagMachine::ListFolder(const std::string& folder) {
   WIN32_FIND_DATAA data;
-  const std::string pattern = folder + (folder.empty() || folder.back() != '\\' ? "\\" : "") + "*.*";
+  const std::string pattern =
+      folder + (folder.empty() || folder.back() != '\\' ? "\\" : "") + "*.*";
   const HANDLE find = FindFirstFileA(pattern.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) {
     // An empty folder still has "." and ".."; nothing at all means it could not be read.

@@ -18,14 +18,13 @@ constexpr UINT kBlinkMs = 250;
 constexpr int kPauseTicks = 25;
 
 HICON LoadSmallIcon(int id) {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
-                                       IMAGE_ICON, 16, 16, 0));
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
 }
 
 }  // namespace
 
-FMain::FMain()
-    : DialogBase("FMain", IDD_MAIN), machine_([this] { ProcessEvents(); }) {}
+FMain::FMain() : DialogBase("FMain", IDD_MAIN), machine_([this] { ProcessEvents(); }) {}
 
 FMain::~FMain() {
   for (HICON icon : {iconRunning_, iconFailed_, iconPassed_, programIcon_, programIconSmall_}) {
@@ -39,8 +38,7 @@ FMain::~FMain() {
 
 void FMain::CreateFonts() {
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font,
-             &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font, &font);
   font.lfWeight = FW_BOLD;
   boldFont_ = CreateFontIndirectW(&font);
   HDC screen = GetDC(Window());
@@ -53,14 +51,14 @@ void FMain::CreateFonts() {
 bool FMain::OnInit() {
   DiagTrap trap(*this, "FMain", "Form_Load");
   trap.Step(100, [&] {
-    diagnosis_ = std::make_unique<CDiagnosis>(machine_, *this,
-                                              DefaultComponentTables(sizeof(void*) == 8));
+    diagnosis_ =
+        std::make_unique<CDiagnosis>(machine_, *this, DefaultComponentTables(sizeof(void*) == 8));
     white_ = CreateSolidBrush(RGB(255, 255, 255));
     iconRunning_ = LoadSmallIcon(IDI_STEP_RUNNING);
     iconFailed_ = LoadSmallIcon(IDI_STEP_FAILED);
     iconPassed_ = LoadSmallIcon(IDI_STEP_PASSED);
-    programIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                                 MAKEINTRESOURCEW(IDI_DIAG), IMAGE_ICON, 32, 32, 0));
+    programIcon_ = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DIAG), IMAGE_ICON, 32, 32, 0));
     programIconSmall_ = LoadSmallIcon(IDI_DIAG);
     SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_));
     SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIconSmall_));
@@ -69,12 +67,12 @@ bool FMain::OnInit() {
   });
   trap.Step(102, [&] {
     CreateFonts();
-    SendDlgItemMessageW(Window(), IDC_HEADER_MAKER, WM_SETFONT,
-                        reinterpret_cast<WPARAM>(boldFont_), 0);
+    SendDlgItemMessageW(Window(), IDC_HEADER_MAKER, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+                        0);
     SendDlgItemMessageW(Window(), IDC_HEADER_TITLE, WM_SETFONT,
                         reinterpret_cast<WPARAM>(titleFont_), 0);
-    SendDlgItemMessageW(Window(), IDC_ITEMS_LABEL, WM_SETFONT,
-                        reinterpret_cast<WPARAM>(boldFont_), 0);
+    SendDlgItemMessageW(Window(), IDC_ITEMS_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+                        0);
     for (int step = 0; step < kStepCount; ++step) {
       ShowWindow(Item(IDC_STEP_ICON0 + step), SW_HIDE);
     }
@@ -95,9 +93,12 @@ bool FMain::OnCommand(int id, int code, HWND) {
   if (id == IDC_START) {
     DiagTrap trap(*this, "FMain", "cmdStart_Click");
     trap.Step(100, [&] {
-      if (phase_ == Phase::kReady) Start();
-      else if (phase_ == Phase::kFinished) ShowReport();
-      else if (phase_ == Phase::kReportShown) SaveReport();
+      if (phase_ == Phase::kReady)
+        Start();
+      else if (phase_ == Phase::kFinished)
+        ShowReport();
+      else if (phase_ == Phase::kReportShown)
+        SaveReport();
     });
     return true;
   }
@@ -185,7 +186,9 @@ void FMain::SetState(int step, StepState state) {
       SendMessageW(label, WM_SETFONT, SendMessageW(Window(), WM_GETFONT, 0, 0), TRUE);
     });
   }
-  trap.Step(108, [&] { RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); });
+  trap.Step(108, [&] {
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  });
 }
 
 void FMain::OnTimer(UINT_PTR id) {

@@ -50,10 +50,12 @@ void FMain::LayoutStatus() {
     labels[k] = Item(IDC_STATUS1 + k);
     const std::wstring text = [&] {
       std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(labels[k])) + 1, L'\0');
-      t.resize(static_cast<std::size_t>(GetWindowTextW(labels[k], t.data(), static_cast<int>(t.size()))));
+      t.resize(static_cast<std::size_t>(
+          GetWindowTextW(labels[k], t.data(), static_cast<int>(t.size()))));
       return t;
     }();
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(labels[k], WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(labels[k], WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);

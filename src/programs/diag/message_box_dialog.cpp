@@ -9,10 +9,14 @@ namespace {
 // The icon of each image type: "Information", "Warning", "Critical", "Question".
 LPCWSTR IconOf(std::int32_t type) {
   switch (type) {
-    case 1: return MAKEINTRESOURCEW(32515);  // warning
-    case 2: return MAKEINTRESOURCEW(32513);  // critical
-    case 3: return MAKEINTRESOURCEW(32514);  // question
-    default: return MAKEINTRESOURCEW(32516);  // information
+    case 1:
+      return MAKEINTRESOURCEW(32515);  // warning
+    case 2:
+      return MAKEINTRESOURCEW(32513);  // critical
+    case 3:
+      return MAKEINTRESOURCEW(32514);  // question
+    default:
+      return MAKEINTRESOURCEW(32516);  // information
   }
 }
 
@@ -25,8 +29,8 @@ FMsgBox::~FMsgBox() {
 }
 
 void FMsgBox::Init(const std::string& caption, const std::string& title, const std::string& text,
-                   std::int32_t imageType, const std::string& button1,
-                   const std::string& button2, bool showDontAskAgain) {
+                   std::int32_t imageType, const std::string& button1, const std::string& button2,
+                   bool showDontAskAgain) {
   Caption = caption;
   Title = title;
   Text = text;
@@ -53,8 +57,7 @@ bool FMsgBox::OnInit() {
   SendDlgItemMessageW(Window(), IDC_MB_ICON, STM_SETICON,
                       reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconOf(imageType_))), 0);
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font,
-             &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font, &font);
   font.lfWeight = FW_BOLD;
   boldFont_ = CreateFontIndirectW(&font);
   SendDlgItemMessageW(Window(), IDC_MB_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), 0);
@@ -92,8 +95,7 @@ INT_PTR FMsgBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     End(IDOK);
     return TRUE;
   }
-  if (message == WM_CTLCOLORSTATIC &&
-      reinterpret_cast<HWND>(lParam) == Item(IDC_MB_TEXT)) {
+  if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == Item(IDC_MB_TEXT)) {
     // The read-only text sits on the dialog's face, as a label would.
     SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));

@@ -1,8 +1,8 @@
 #include "programs/diag/register_server.h"
 
-#include <windows.h>
 #include <ole2.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include "core/common/strings.h"
 #include "core/diag/diag_seams.h"
@@ -73,9 +73,9 @@ std::int32_t CRegisterServer::RunEntryPoint(const char* entryName, std::int32_t 
   for (;;) {
     const DWORD spent = GetTickCount() - start;
     if (spent >= kTimeLimitMs) break;
-    const DWORD wait = pump_ ? MsgWaitForMultipleObjects(1, &waitFor,
-                                                         FALSE, kTimeLimitMs - spent, QS_ALLINPUT)
-                             : WaitForSingleObject(thread.get(), kTimeLimitMs - spent);
+    const DWORD wait =
+        pump_ ? MsgWaitForMultipleObjects(1, &waitFor, FALSE, kTimeLimitMs - spent, QS_ALLINPUT)
+              : WaitForSingleObject(thread.get(), kTimeLimitMs - spent);
     if (wait == WAIT_OBJECT_0) {
       FreeLibrary(module);
       return inTime;

@@ -31,8 +31,7 @@ int RunUnattended(const std::string& reportPath) {
   CDiagnosis diagnosis(machine, host, DefaultComponentTables(sizeof(void*) == 8));
   diagnosis.Run();
   if (!platform::WriteWholeFile(reportPath, diagnosis.Report().FileContents())) {
-    std::fprintf(stderr, "MwDiag: the report could not be written to '%s'.\n",
-                 reportPath.c_str());
+    std::fprintf(stderr, "MwDiag: the report could not be written to '%s'.\n", reportPath.c_str());
     return kExitReportNotWritten;
   }
   return diagnosis.Report().Problems().empty() ? kExitNoProblems : kExitProblems;

@@ -18,8 +18,8 @@ const char* const kTestKey = "Software\\Quiverly\\DiagMachineTest";
 std::string ReadRecorded(const char* value) {
   char text[MAX_PATH] = {};
   DWORD size = sizeof text;
-  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Quiverly\\DiagTest", value, RRF_RT_REG_SZ,
-                   nullptr, text, &size) != ERROR_SUCCESS) {
+  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Quiverly\\DiagTest", value, RRF_RT_REG_SZ, nullptr,
+                   text, &size) != ERROR_SUCCESS) {
     return {};
   }
   return text;

@@ -70,8 +70,9 @@ std::string WindowText(HWND window) {
   SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(wcslen(text.c_str()));
   std::string ansi(text.size() * 2 + 1, '\0');
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                       ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(),
+                          static_cast<int>(ansi.size()), nullptr, nullptr);
   ansi.resize(size > 0 ? size : 0);
   return ansi;
 }
@@ -178,7 +179,7 @@ void InstallSuite(const std::string& folder) {
   char system[MAX_PATH];
   GetSystemDirectoryA(system, MAX_PATH);
   EXPECT_EQ(RunProgram("\"" + std::string(system) + "\\regsvr32.exe\" /s \"" + folder +
-                       "\\QvSupportCtls.ocx\"",
+                           "\\QvSupportCtls.ocx\"",
                        nullptr, kPatience),
             0);
 }

@@ -11,8 +11,8 @@
 
 namespace mw::diag::test {
 
-inline constexpr DWORD kPatience = 20000;       // ms for a window to appear
-inline constexpr DWORD kRunPatience = 300000;   // ms for a whole run (it searches drive C:)
+inline constexpr DWORD kPatience = 20000;      // ms for a window to appear
+inline constexpr DWORD kRunPatience = 300000;  // ms for a whole run (it searches drive C:)
 
 std::string ArtefactFolder();
 std::string MwDiagPath();

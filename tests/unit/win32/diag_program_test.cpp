@@ -38,7 +38,8 @@ class DiagProgramTest : public ::testing::Test {
     EXPECT_EQ(lines[0], " " + kSep);
     EXPECT_EQ(lines[1].substr(0, 35), "STARTED Mendwell 2001 Diagnostics (");
     for (const char* step :
-         {"STEP 1: Analyzing system libraries", "STEP 2: Looking for installed copies of Mendwell 2001",
+         {"STEP 1: Analyzing system libraries",
+          "STEP 2: Looking for installed copies of Mendwell 2001",
           "STEP 3: Analyzing the install directories", "STEP 4: Analyzing components",
           "STEP 5: Analyzing Mendwell 2001 settings", "FINISHED"}) {
       EXPECT_TRUE(HasLine(lines, step)) << step;
@@ -67,19 +68,22 @@ TEST_F(DiagProgramTest, UnattendedReportWhereTheSuiteIsNotInstalled) {
   EXPECT_EQ(exitCode, 1);
   ExpectWholeReport(report);
   const auto lines = ReportLines(report);
-  EXPECT_TRUE(HasLine(lines, "PROBLEM: Quiverly Mendwell 2001 does not seem to be properly "
-                             "installed on this machine."));
+  EXPECT_TRUE(HasLine(lines,
+                      "PROBLEM: Quiverly Mendwell 2001 does not seem to be properly "
+                      "installed on this machine."));
   EXPECT_TRUE(HasLine(lines, "        The system registry does not contain server information"));
   EXPECT_TRUE(HasLine(lines, "        Details: Uninstall key not found in the system registry."));
   // The system files of a healthy machine pass.
-  EXPECT_TRUE(HasLine(lines, "        The component 'kernel32.dll' seems to be OK (version " +
-                                 [] {
-                                   char system[MAX_PATH];
-                                   GetSystemDirectoryA(system, MAX_PATH);
-                                   const auto info = ReadFileFixedVersionInfo(
-                                       std::string(system) + "\\kernel32.dll");
-                                   return info ? JoinVersion(FileVersionParts(*info)) : std::string("?");
-                                 }() + ")"))
+  EXPECT_TRUE(HasLine(
+      lines, "        The component 'kernel32.dll' seems to be OK (version " +
+                 [] {
+                   char system[MAX_PATH];
+                   GetSystemDirectoryA(system, MAX_PATH);
+                   const auto info =
+                       ReadFileFixedVersionInfo(std::string(system) + "\\kernel32.dll");
+                   return info ? JoinVersion(FileVersionParts(*info)) : std::string("?");
+                 }() +
+                 ")"))
       << report;
   // Step 2 wrote its heading and a separator only.
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -102,16 +106,19 @@ TEST_F(DiagProgramTest, UnattendedReportOfAnInstallation) {
   EXPECT_TRUE(HasLine(lines, "1 copies installed"));
   EXPECT_TRUE(HasLine(lines, "    Listing files in install directory: " + folder));
   EXPECT_TRUE(HasLine(lines, "        QvSupportCtls.ocx (1.0.0.0)")) << report;
-  EXPECT_TRUE(HasLine(lines, "        The system registry references: '" + folder +
-                                 "\\QvSupportCtls.ocx'"))
+  EXPECT_TRUE(
+      HasLine(lines, "        The system registry references: '" + folder + "\\QvSupportCtls.ocx'"))
       << report;
-  EXPECT_TRUE(HasLine(lines, "        The COM server 'QvSupportCtls.ocx' seems to be OK (version "
-                             "1.0.0.0)"));
-  EXPECT_FALSE(HasLine(lines, "QvPC.exe not found into the directory where Mendwell 2001 was "
-                              "installed."));
+  EXPECT_TRUE(HasLine(lines,
+                      "        The COM server 'QvSupportCtls.ocx' seems to be OK (version "
+                      "1.0.0.0)"));
+  EXPECT_FALSE(HasLine(lines,
+                       "QvPC.exe not found into the directory where Mendwell 2001 was "
+                       "installed."));
   const bool builder = platform::FileExists(folder + "\\MwBuilder.exe");
-  EXPECT_EQ(HasLine(lines, "MwBuilder.exe not found into the directory where Mendwell 2001 was "
-                           "installed."),
+  EXPECT_EQ(HasLine(lines,
+                    "MwBuilder.exe not found into the directory where Mendwell 2001 was "
+                    "installed."),
             !builder);
   EXPECT_EQ(exitCode, builder ? 0 : 1) << report;
   RemoveInstallation();

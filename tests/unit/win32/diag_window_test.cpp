@@ -88,10 +88,9 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   Photograph(main, "diag-1-ready");
 
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), 0);
-  ASSERT_NE(WaitFor([&]() -> HWND {
-              return ItemText(main, IDCANCEL) == "&Cancel" ? main : nullptr;
-            }),
-            nullptr);
+  ASSERT_NE(
+      WaitFor([&]() -> HWND { return ItemText(main, IDCANCEL) == "&Cancel" ? main : nullptr; }),
+      nullptr);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, IDC_START)));
   EXPECT_EQ(ItemText(main, IDC_STATUS1), "Working");
   Photograph(main, "diag-2-running");
@@ -120,7 +119,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
     } else {
       PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
-    WaitFor([&]() -> HWND { return IsWindow(question) && IsWindowVisible(question) ? nullptr : main; });
+    WaitFor(
+        [&]() -> HWND { return IsWindow(question) && IsWindowVisible(question) ? nullptr : main; });
   }
   ASSERT_EQ(ItemText(main, IDC_START), "&Report");
   EXPECT_TRUE(askedForFile);
@@ -131,8 +131,9 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   EXPECT_EQ(VersionOf(system), "9.0.0.0");
 
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), 0);
-  ASSERT_NE(WaitFor([&]() -> HWND { return ItemText(main, IDC_START) == "&Save" ? main : nullptr; }),
-            nullptr);
+  ASSERT_NE(
+      WaitFor([&]() -> HWND { return ItemText(main, IDC_START) == "&Save" ? main : nullptr; }),
+      nullptr);
   HWND edit = GetDlgItem(main, IDC_REPORT);
   EXPECT_TRUE(IsWindowVisible(edit));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, IDC_FRAME3)));
@@ -147,7 +148,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
 
   PressCtrlA(main, edit);
   DWORD selStart = 0, selEnd = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+               reinterpret_cast<LPARAM>(&selEnd));
   EXPECT_EQ(selStart, 0u);
   EXPECT_EQ(selEnd, static_cast<DWORD>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)));
 
@@ -161,7 +163,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   const std::wstring widePath(saved.begin(), saved.end());
   SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widePath.c_str()));
   PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  ASSERT_NE(WaitFor([&]() -> HWND { return platform::FileExists(saved) ? main : nullptr; }), nullptr);
+  ASSERT_NE(WaitFor([&]() -> HWND { return platform::FileExists(saved) ? main : nullptr; }),
+            nullptr);
   Sleep(300);
   EXPECT_EQ(platform::ReadWholeFile(saved).value_or(""), report + "\r\n");
 
