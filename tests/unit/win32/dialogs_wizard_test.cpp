@@ -242,7 +242,11 @@ TEST_F(WizardGui, FolderPageComparesTwoFoldersIntoItems) {
   EXPECT_EQ(fileDialogs.AskedDialogs()[1].request.initialFolder, low) << "the other folder";
   EXPECT_EQ(Text(page, IDC_PAGE_OLD), low);
   EXPECT_EQ(Text(page, IDC_PAGE_NEW), high);
+  EXPECT_TRUE(Enabled(w, IDOK));
+  Type(page, IDC_PAGE_FILTER, " ");
+  EXPECT_FALSE(Enabled(w, IDOK)) << "no filter";
   Type(page, IDC_PAGE_FILTER, " *.txt; *.dll ");
+  EXPECT_TRUE(Enabled(w, IDOK));
   Photograph(w, "wizard-5-folder");
   Press(w, IDOK);
   ASSERT_EQ(events.calls.size(), 1u);

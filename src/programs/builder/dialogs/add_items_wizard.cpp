@@ -58,7 +58,7 @@ bool AddItemsWizard::OnInit() {
     PlaceOverFrame(page.Window(), Window(), IDC_DLG_FRAME);
     ::ShowWindow(page.Window(), SW_HIDE);
     page.changed = [this, &page] {
-      if (page_ == 2 && ::IsWindowVisible(page.Window())) EnableItem(IDOK, page.CanFinish());
+      if (page_ == 2 && &page == &Page(shownKind_)) EnableItem(IDOK, page.CanFinish());
     };
   }
   ::ShowWindow(typePage_.Window(), SW_SHOW);
@@ -68,6 +68,7 @@ bool AddItemsWizard::OnInit() {
 }
 
 void AddItemsWizard::ShowPage(ItemPageKind kind) {
+  shownKind_ = kind;
   ::ShowWindow(typePage_.Window(), SW_HIDE);
   for (ItemPageKind each :
        {ItemPageKind::Update, ItemPageKind::Add, ItemPageKind::Remove, ItemPageKind::Folder}) {

@@ -48,6 +48,7 @@ class AddItemsWizard : public win::DialogBase {
   IWizardEvents& events_;
   const DialogServices& services_;
   int page_ = 1;
+  ItemPageKind shownKind_ = ItemPageKind::None;
   bool finished_ = false;
   bool closed_ = false;
   ChooseTypePage typePage_;
