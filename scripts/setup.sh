@@ -8,6 +8,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
   libz-mingw-w64-dev zlib1g-dev googletest
   wine64 fonts-wine xvfb x11-utils
+  osslsigncode openssl fp-utils nsis
 )
 
 missing=()

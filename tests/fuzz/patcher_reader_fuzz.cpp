@@ -1,6 +1,6 @@
 // Reads any bytes as a patcher's appended data (the runtime's size taken as
-// 0) and as a PE image. With the first byte odd, the checksum field is made
-// right first, so that the structure checks behind it are reached too. The
+// 0), as a PE image, and as a whole patcher program (signed or not). With the first byte odd, the
+// checksum field is made right first, so that the structure checks behind it are reached too. The
 // reader must refuse with a CError or return items that lie inside the bytes.
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const mw::PatcherData read = mw::ReadPatcherData(source, 0);
     if (read.items.size() != std::size_t(read.header.itemCount)) __builtin_trap();
+    for (const auto& item : read.items) {
+      if (item.dataOffset + item.dataSize > bytes.size()) __builtin_trap();
+    }
+  } catch (const mw::CError&) {
+  }
+  try {
+    const mw::PatcherData read = mw::ReadPatcherImage(source);
     for (const auto& item : read.items) {
       if (item.dataOffset + item.dataSize > bytes.size()) __builtin_trap();
     }

@@ -122,11 +122,11 @@ PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
   return item;
 }
 
-std::int32_t ChecksumOf(delta::ByteSource& source, std::uint64_t from) {
+std::int32_t ChecksumOf(delta::ByteSource& source, std::uint64_t from, std::uint64_t to) {
   delta::Crc32 crc;
   std::vector<char> block(1 << 16);
-  for (std::uint64_t offset = from; offset < source.Size();) {
-    const auto take = std::size_t(std::min<std::uint64_t>(block.size(), source.Size() - offset));
+  for (std::uint64_t offset = from; offset < to;) {
+    const auto take = std::size_t(std::min<std::uint64_t>(block.size(), to - offset));
     source.ReadAt(offset, block.data(), take);
     crc.Update(block.data(), take);
     offset += take;
@@ -138,7 +138,22 @@ std::int32_t ChecksumOf(delta::ByteSource& source, std::uint64_t from) {
 
 namespace {
 
-PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+// Checks what follows the last item: nothing, or in a signed patcher fewer
+// than kCertificateAlignment zero bytes before the certificate table.
+void CheckEnd(FieldReader& in, bool signedPatcher) {
+  const std::uint64_t left = in.Remaining();
+  if (left == 0) return;
+  if (signedPatcher && left < kCertificateAlignment) {
+    const std::string padding = in.Bytes(left, "the alignment before the signature");
+    if (padding.find_first_not_of('\0') == std::string::npos) return;
+  }
+  RaisePatcherError(
+      PatcherFailure::kTrailingBytes,
+      "The update data is damaged: " + std::to_string(left) + " bytes follow its last item.");
+}
+
+PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSize,
+                            bool signedPatcher) {
   if (runtimeSize > patcher.Size() || patcher.Size() - runtimeSize <= kChecksumFieldSize) {
     RaisePatcherError(PatcherFailure::kNoPatchData,
                       "The patcher holds no update data: the file is " +
@@ -158,29 +173,64 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   }
   data.items.reserve(static_cast<std::size_t>(data.header.itemCount));
   for (std::int32_t i = 1; i <= data.header.itemCount; ++i) data.items.push_back(ReadItem(in, i));
-  if (in.Remaining() != 0) {
-    RaisePatcherError(PatcherFailure::kTrailingBytes,
-                      "The update data is damaged: " + std::to_string(in.Remaining()) +
-                          " bytes follow its last item.");
-  }
-  if (ChecksumOf(patcher, runtimeSize + kChecksumFieldSize) != data.checksum) {
+  const std::uint64_t dataEnd = in.Position();
+  CheckEnd(in, signedPatcher);
+  if (ChecksumOf(patcher, runtimeSize + kChecksumFieldSize, dataEnd) != data.checksum) {
     RaisePatcherError(PatcherFailure::kBadChecksum,
                       "The update data is damaged: its checksum does not match.");
   }
   return data;
 }
 
-}  // namespace
-
-PatcherData ReadPatcherData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+PatcherData ReadData(delta::ByteSource& patcher, std::uint64_t runtimeSize, bool signedPatcher) {
   try {
-    return ReadCheckedData(patcher, runtimeSize);
+    return ReadCheckedData(patcher, runtimeSize, signedPatcher);
   } catch (const CError& error) {
     if (error.Number() != delta::DeltaErrorNumber(delta::DeltaFailure::kReadFailed)) throw;
     RaisePatcherError(PatcherFailure::kReadFailed,
                       "The patcher cannot be read: " + error.Description());
   }
 }
+
+}  // namespace
+
+PatcherData ReadPatcherData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+  return ReadData(patcher, runtimeSize, false);
+}
+
+PatcherData ReadSignedPatcherData(delta::ByteSource& patcher, std::uint64_t runtimeSize) {
+  return ReadData(patcher, runtimeSize, true);
+}
+
+namespace {
+
+// `name` says what the patcher is in the message for bytes that are no program.
+PatcherData ReadImage(delta::ByteSource& patcher, const std::string& name) {
+  const ByteReader read = [&](std::uint64_t offset, void* destination, std::size_t size) {
+    if (offset > patcher.Size() || size > patcher.Size() - offset) return false;
+    patcher.ReadAt(offset, destination, size);
+    return true;
+  };
+  const auto runtimeSize = PeFileSize(read);
+  if (!runtimeSize) {
+    RaisePatcherError(PatcherFailure::kNoPatchData, name + " is not a patcher program.");
+  }
+  const auto table = PeCertificateTableOf(read);
+  if (!table) return ReadPatcherData(patcher, *runtimeSize);
+  // A signing tool appends its table to the file as it finds it; anything
+  // after the table, or a table inside the runtime, was put there otherwise.
+  if (table->offset < *runtimeSize || table->offset > patcher.Size() ||
+      table->size != patcher.Size() - table->offset) {
+    RaisePatcherError(PatcherFailure::kTrailingBytes,
+                      "The patcher is damaged: its signature is not at the end of the file.");
+  }
+  SliceSource signedPart(patcher, 0, table->offset);
+  return ReadSignedPatcherData(signedPart, *runtimeSize);
+}
+
+}  // namespace
+
+PatcherData ReadPatcherImage(delta::ByteSource& patcher) { return ReadImage(patcher, "The file"); }
 
 PatcherData ReadPatcherFile(const std::string& path) {
   std::unique_ptr<platform::FileSource> file;
@@ -189,16 +239,7 @@ PatcherData ReadPatcherFile(const std::string& path) {
   } catch (const CError& error) {
     RaisePatcherError(PatcherFailure::kReadFailed, error.Description());
   }
-  const auto runtimeSize =
-      PeFileSize([&](std::uint64_t offset, void* destination, std::size_t size) {
-        if (offset > file->Size() || size > file->Size() - offset) return false;
-        file->ReadAt(offset, destination, size);
-        return true;
-      });
-  if (!runtimeSize) {
-    RaisePatcherError(PatcherFailure::kNoPatchData, path + " is not a patcher program.");
-  }
-  return ReadPatcherData(*file, *runtimeSize);
+  return ReadImage(*file, path);
 }
 
 }  // namespace mw

@@ -17,6 +17,10 @@ constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kSymbolSize = 18;
 constexpr std::size_t kSizeOfHeadersField = 60;  // in the optional header, PE32 and PE32+
+constexpr std::uint16_t kPe32Magic = 0x10B;
+constexpr std::uint16_t kPe32PlusMagic = 0x20B;
+constexpr std::uint32_t kSecurityDirectory = 4;  // index in the data directory
+constexpr std::size_t kDirectoryEntrySize = 8;
 
 template <std::size_t N>
 bool ReadArray(const ByteReader& read, std::uint64_t offset, std::array<std::uint8_t, N>& into) {
@@ -81,6 +85,45 @@ std::optional<std::uint64_t> PeFileSize(const ByteReader& read) {
   }
   if (!Holds(read, end)) return std::nullopt;
   return end;
+}
+
+std::optional<PeCertificateTable> PeCertificateTableOf(const ByteReader& read) {
+  std::array<std::uint8_t, 4> peOffsetBytes{};
+  if (!ReadArray(read, kPeOffsetField, peOffsetBytes)) return std::nullopt;
+  const std::uint64_t peOffset = LittleEndian32(peOffsetBytes.data());
+  std::array<std::uint8_t, 4 + kFileHeaderSize> headers{};
+  if (!ReadArray(read, peOffset, headers) || LittleEndian32(headers.data()) != kPeSignature) {
+    return std::nullopt;
+  }
+  const std::uint16_t optionalSize = LittleEndian16(headers.data() + 4 + 16);
+  const std::uint64_t optionalHeader = peOffset + 4 + kFileHeaderSize;
+
+  std::array<std::uint8_t, 2> magic{};
+  if (optionalSize < magic.size() || !ReadArray(read, optionalHeader, magic)) return std::nullopt;
+  std::uint64_t countField = 0;  // NumberOfRvaAndSizes, just before the directory
+  switch (LittleEndian16(magic.data())) {
+    case kPe32Magic:
+      countField = 92;
+      break;
+    case kPe32PlusMagic:
+      countField = 108;
+      break;
+    default:
+      return std::nullopt;
+  }
+  std::array<std::uint8_t, 4> count{};
+  const std::uint64_t entry = countField + 4 + kSecurityDirectory * kDirectoryEntrySize;
+  if (entry + kDirectoryEntrySize > optionalSize ||
+      !ReadArray(read, optionalHeader + countField, count) ||
+      LittleEndian32(count.data()) <= kSecurityDirectory) {
+    return std::nullopt;
+  }
+  std::array<std::uint8_t, kDirectoryEntrySize> security{};
+  if (!ReadArray(read, optionalHeader + entry, security)) return std::nullopt;
+  const PeCertificateTable table{LittleEndian32(security.data()),
+                                 LittleEndian32(security.data() + 4)};
+  if (table.offset == 0 || table.size == 0) return std::nullopt;
+  return table;
 }
 
 std::optional<std::uint64_t> PeFileSize(std::string_view image) {

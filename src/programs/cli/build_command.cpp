@@ -1,15 +1,71 @@
-// mwbuild build SET.pts [--output FILE] [--yes]: the patcher of a patch set,
-// built as the builder's Build Patcher command builds it.
+// mwbuild build SET.pts [--output FILE] [--yes] [signing options]: the
+// patcher of a patch set, built as the builder's Build Patcher command builds
+// it, and signed with Authenticode when a certificate is named.
 #include "core/engine/patch_engine.h"
 #include "platform/file_system.h"
 #include "programs/cli/command.h"
 #include "programs/cli/engine_console.h"
+#include "programs/cli/patcher_signer.h"
 #include "programs/cli/system_console.h"
 
 namespace mw::cli {
 namespace {
 
+SigningRequest SigningOptions(const ParsedArguments& arguments) {
+  SigningRequest request;
+  const auto path = [&](const char* option) {
+    const auto value = arguments.Value(option);
+    return value ? FullPathFromArgument(*value) : std::string();
+  };
+  request.pkcs12File = path("sign-pkcs12");
+  request.certificateFile = path("sign-cert");
+  request.keyFile = path("sign-key");
+  request.passwordFile = path("sign-pass-file");
+  request.timestampUrl = arguments.Value("sign-timestamp").value_or("");
+  return request;
+}
+
+// Everything the signing step needs is checked before anything is built.
+std::optional<ExitCode> CheckSigning(CommandRun& run, const SigningRequest& request,
+                                     std::string& tool) {
+  if (const auto problem =
+          SigningRequestProblem(request, [](const std::string&) { return true; })) {
+    run.Error(*problem);
+    return ExitCode::kBadCommandLine;
+  }
+  if (const auto problem = SigningRequestProblem(request, platform::FileExists)) {
+    run.Error("refused: " + *problem);
+    return ExitCode::kRefused;
+  }
+  const auto found = FindSigningTool();
+  if (!found) {
+    run.Error("refused: signing needs osslsigncode, which is not on the search path (PATH)");
+    return ExitCode::kRefused;
+  }
+  tool = *found;
+  return std::nullopt;
+}
+
+// A patcher that was to be signed and is not must not be shipped by mistake:
+// the unsigned one is removed.
+ExitCode Sign(CommandRun& run, const SigningRequest& request, const std::string& tool,
+              const std::string& patcher) {
+  std::string failure;
+  if (SignPatcher(request, tool, patcher, failure)) {
+    run.status.Line("Signed: " + platform::ToNativePath(patcher));
+    return ExitCode::kSuccess;
+  }
+  platform::RemoveFile(patcher);
+  run.Error("signing failed: " + failure + "; the unsigned patcher was removed");
+  return ExitCode::kFailed;
+}
+
 ExitCode RunBuild(CommandRun& run) {
+  const SigningRequest signing = SigningOptions(run.arguments);
+  std::string signingTool;
+  if (WantsSigning(signing)) {
+    if (const auto refused = CheckSigning(run, signing, signingTool)) return *refused;
+  }
   CPatchSet set;
   if (!LoadPatchSetArgument(run, set)) return ExitCode::kRefused;
   if (const auto output = run.arguments.Value("output")) {
@@ -21,10 +77,12 @@ ExitCode RunBuild(CommandRun& run) {
   std::string outputFile = set.OutputFile;
   if (engine.BuildPatcher(outputFile)) {
     run.status.Line("Patcher: " + platform::ToNativePath(outputFile));
+    if (WantsSigning(signing)) return Sign(run, signing, signingTool, outputFile);
     return ExitCode::kSuccess;
   }
   if (prompt.Declined()) {
-    run.Error("refused: " + outputFile + " exists already and is kept (--yes replaces it)");
+    run.Error("refused: " + platform::ToNativePath(outputFile) +
+              " exists already and is kept (--yes replaces it)");
     return ExitCode::kRefused;
   }
   // The build checks the files first and writes nothing when one is missing.
@@ -39,13 +97,27 @@ ExitCode RunBuild(CommandRun& run) {
 const CommandRegistration kBuild({
     .name = "build",
     .helpOrder = 20,
-    .synopsis = "build SET.pts [--output FILE] [--yes]",
+    .synopsis = "build SET.pts [--output FILE] [--yes] [--sign-pkcs12 FILE | --sign-cert FILE\n"
+                "          --sign-key FILE] [--sign-pass-file FILE] [--sign-timestamp URL]",
     .summary = "      Builds the patch set's patcher: its files are checked first, then the\n"
                "      patch compiler runs once for every added or updated file.\n"
                "      --output FILE  the patcher to write (the set's own output file\n"
                "                     otherwise; a bare name goes beside the set)\n"
-               "      --yes          replace an existing patcher (without it, it is kept)\n",
-    .rules = {.options = {{"output", true, false}, {"yes", false, false}},
+               "      --yes          replace an existing patcher (without it, it is kept)\n"
+               "      --sign-pkcs12 FILE    sign the patcher (Authenticode, with osslsigncode)\n"
+               "                            with the certificate and key of a .pfx file\n"
+               "      --sign-cert FILE, --sign-key FILE\n"
+               "                            or with a certificate (and its chain) and its key\n"
+               "      --sign-pass-file FILE the key's password, on the first line of FILE\n"
+               "      --sign-timestamp URL  a timestamp server (http:// or https://)\n"
+               "      A patcher that cannot be signed is removed, and the exit code is 2.\n",
+    .rules = {.options = {{"output", true, false},
+                          {"yes", false, false},
+                          {"sign-pkcs12", true, false},
+                          {"sign-cert", true, false},
+                          {"sign-key", true, false},
+                          {"sign-pass-file", true, false},
+                          {"sign-timestamp", true, false}},
               .positionalNames = {"SET.pts"}},
     .run = &RunBuild,
 });
