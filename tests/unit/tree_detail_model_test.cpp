@@ -48,7 +48,7 @@ class DetailModelTest : public ::testing::Test {
     layout.fileVersionLS = (17u << 16) | 3u;
     ASSERT_TRUE(platform::WriteWholeFile(newExe, test::MakePeImage(layout)));
     ASSERT_TRUE(platform::WriteWholeFile(oldExe, std::string(2048, 'o')));
-    set.PathFileName = folder.File("demo.pts");
+    set.PathFileName = "C:\\sets\\demo.pts";
     set.ApplicationName = "Demo";
     set.OutputFile = "C:\\out\\demo.exe";
     tree.InsertItem(Item("{app}", "demo.exe", kActionUpdate, oldExe, newExe), false);

@@ -139,7 +139,7 @@ TEST_F(TreeEditTest, AcceptedRenameRewritesKeysSelectsAndChangesTheSet) {
   // The root's children are in order again.
   std::vector<std::string> texts;
   for (const auto& child : tree.Root()->children) texts.push_back(child->text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"{sys}", "{temp}", "{win}", "C:", "Tools"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"C:", "Tools", "{sys}", "{temp}", "{win}"}));
 }
 
 TEST_F(TreeEditTest, RefusedRenameWarnsWithTheBuildersTitleAndChangesNothing) {

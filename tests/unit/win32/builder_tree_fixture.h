@@ -29,6 +29,16 @@
 
 namespace mw::test {
 
+// Scripted answers, or real message boxes while `boxes` is set.
+class BoxablePrompt : public ScriptedPrompt {
+ public:
+  platform::IPrompt* boxes = nullptr;
+  platform::PromptAnswer Ask(const platform::PromptRequest& request) override {
+    if (boxes) return boxes->Ask(request);
+    return ScriptedPrompt::Ask(request);
+  }
+};
+
 struct TreeOwnerLog : builder::IPatchTreeViewOwner, builder::IDetailViewOwner {
   builder::DetailView* detail = nullptr;
   std::vector<std::string> calls;
@@ -202,7 +212,7 @@ class BuilderTreeTest : public ::testing::Test {
   TempDir folder;
   CPatchSet set;
   CPatchTree tree{set};
-  ScriptedPrompt prompt;
+  BoxablePrompt prompt;
   TreeOwnerLog owner;
   builder::PatchTreeView view{owner, prompt};
   builder::DetailView detail{owner};

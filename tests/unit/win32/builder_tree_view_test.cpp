@@ -2,6 +2,8 @@
 // the model, and what keys, mouse, label editing and drops do.
 #include "unit/win32/builder_tree_fixture.h"
 
+#include "platform/win32/prompt_win32.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -256,6 +258,37 @@ TEST_F(BuilderTreeTest, RenamingAFirstLevelFolderOntoAnotherMergesThem) {
   EXPECT_EQ(Caret(), Item("{root}\\{app}"));
   EXPECT_TRUE(set.Items.Exists("{root}\\{app}\\system.ini"));
   EXPECT_EQ(owner.calls.back(), "renamed {root}\\{app}");
+}
+
+// While the refusal's message box is open: photograph the desktop with the
+// frame and the box, then press OK.
+std::string g_refusalShot;
+void CALLBACK PhotographBoxAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = ::FindWindowW(L"#32770", L"Quiverly Mendwell 2001");
+  if (!box) return;
+  ::KillTimer(nullptr, timer);
+  ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_TRUE(SaveWindowAsPng(::GetDesktopWindow(), g_refusalShot));
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(BuilderTreeTest, ARefusalIsAWarningBoxOverTheTree) {
+  platform::Win32Prompt boxes(frame);
+  prompt.boxes = &boxes;
+  g_refusalShot = ArtefactFolder() + "\\tree-rename-refused.png";
+  tree.Select(tree.Find("{root}\\{app}\\bin"));
+  ASSERT_TRUE(view.BeginRename());
+  HWND edit = reinterpret_cast<HWND>(::SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0));
+  ASSERT_NE(edit, nullptr);
+  ::SetWindowTextW(edit, L"a/b");
+  ::SendMessageW(Tree(), TVM_ENDEDITLABELNOW, FALSE, 0);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, &PhotographBoxAndClose);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0) != 0; }));
+  ::KillTimer(nullptr, timer);
+  prompt.boxes = nullptr;
+  EXPECT_EQ(Text(Item("{root}\\{app}\\bin")), "bin");
+  ::SendMessageW(Tree(), TVM_ENDEDITLABELNOW, TRUE, 0);
+  Pump();
 }
 
 // A DROPFILES block as the shell gives it (wide names).
