@@ -16,7 +16,7 @@ HKEY RootHandle(DiagRoot root) {
 }
 
 // A system folder: asked with 512 characters first, then with what it needs.
-std::string AskFolder(UINT (*ask)(LPSTR, UINT)) {
+std::string AskFolder(UINT(WINAPI* ask)(LPSTR, UINT)) {
   std::string buffer(512, '\0');
   UINT length = ask(buffer.data(), static_cast<UINT>(buffer.size()));
   if (length >= buffer.size()) {

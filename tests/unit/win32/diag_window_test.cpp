@@ -95,6 +95,17 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   EXPECT_EQ(ItemText(main, IDC_STATUS1), "Working");
   Photograph(main, "diag-2-running");
 
+  // "&Cancel" asks first; "&No" lets the run go on where it was.
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  HWND confirm = WaitFor([&] { return FindDialog(pid, main, L"Mendwell 2001 Diagnostics"); });
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(ItemText(confirm, 0xFFFF),
+            "This will cause the diagnose program to be closed.\r\n\r\nAre you sure you want to "
+            "terminate the execution?");
+  PostMessageW(confirm, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  EXPECT_NE(WaitFor([&]() -> HWND { return IsWindow(confirm) ? nullptr : main; }), nullptr);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
   // Every question is answered: "&Yes" for version.dll, "&No" for anything else.
   bool askedForFile = false;
   const DWORD start = GetTickCount();
