@@ -144,44 +144,30 @@ TEST(ItemPageRulesTest, WizardFinishChecksInOrderWithTheirMessages) {
     PromptIcon icon;
   };
   const Case cases[] = {
-      {ItemPageKind::Update,
-       V("C:\\a\\same.dll", "C:\\b\\same.dll", "setup.exe", "{app}"),
-       false,
+      {ItemPageKind::Update, V("C:\\a\\same.dll", "C:\\b\\same.dll", "setup.exe", "{app}"), false,
        "These two files are identical. Please choose a different file pair.",
        PromptIcon::Exclamation},
-      {ItemPageKind::Update,
-       V("C:\\a\\x.dll", "C:\\b\\x.dll", "SETUP.EXE", "{APP}\\"),
-       false,
-       "The item '{APP}\\SETUP.EXE' already exists in the patch set.",
+      {ItemPageKind::Update, V("C:\\a\\x.dll", "C:\\b\\x.dll", "SETUP.EXE", "{APP}\\"), false,
+       "The item '{APP}\\SETUP.EXE' already exists in the patch set.", PromptIcon::Critical},
+      {ItemPageKind::Add, V("", "C:\\b\\setup.exe", "setup.exe", "{app}"), false,
+       "The item '{app}\\setup.exe' already exists in the patch set.", PromptIcon::Critical},
+      {ItemPageKind::Remove, V("", "", "x.dll", "{app}\\a*b"), false, "Invalid folder '{app}\\a*b'",
        PromptIcon::Critical},
-      {ItemPageKind::Add,
-       V("", "C:\\b\\setup.exe", "setup.exe", "{app}"),
-       false,
-       "The item '{app}\\setup.exe' already exists in the patch set.",
-       PromptIcon::Critical},
-      {ItemPageKind::Remove,
-       V("", "", "x.dll", "{app}\\a*b"),
-       false,
-       "Invalid folder '{app}\\a*b'",
-       PromptIcon::Critical},
-      {ItemPageKind::Remove,
-       V("", "", "x.dll", "{app}\\setup.exe\\sub"),
-       false,
-       "Invalid folder '{app}\\setup.exe\\sub'",
-       PromptIcon::Critical},
-      {ItemPageKind::Add, V("", "C:\\b\\x.dll", "a:b.dll", "{app}"), false, "", PromptIcon::Exclamation},
-      {ItemPageKind::Add, V("", "C:\\b\\x.dll", "x.dll", "{app}\\bin\\"), true, "", PromptIcon::None},
-      {ItemPageKind::Folder,
-       V("", "", "", "{app}\\a|b", "C:\\o", "C:\\n", "*.*"),
-       false,
-       "Invalid folder '{app}\\a|b'",
-       PromptIcon::Critical},
+      {ItemPageKind::Remove, V("", "", "x.dll", "{app}\\setup.exe\\sub"), false,
+       "Invalid folder '{app}\\setup.exe\\sub'", PromptIcon::Critical},
+      {ItemPageKind::Add, V("", "C:\\b\\x.dll", "a:b.dll", "{app}"), false, "",
+       PromptIcon::Exclamation},
+      {ItemPageKind::Add, V("", "C:\\b\\x.dll", "x.dll", "{app}\\bin\\"), true, "",
+       PromptIcon::None},
+      {ItemPageKind::Folder, V("", "", "", "{app}\\a|b", "C:\\o", "C:\\n", "*.*"), false,
+       "Invalid folder '{app}\\a|b'", PromptIcon::Critical},
       {ItemPageKind::Folder, V("", "", "", "{app}\\bin", "C:\\o", "C:\\n", "*.*"), true, "",
        PromptIcon::None},
   };
   int row = 0;
   for (const auto& c : cases) {
-    PairComparer comparer(std::set<std::pair<std::string, std::string>>{{"C:\\a\\same.dll", "C:\\b\\same.dll"}});
+    PairComparer comparer(
+        std::set<std::pair<std::string, std::string>>{{"C:\\a\\same.dll", "C:\\b\\same.dll"}});
     test::ScriptedPrompt prompt;
     EXPECT_EQ(CheckWizardFinish(c.kind, c.values, set, comparer, prompt), c.ok) << "row " << row;
     if (c.ok) {
@@ -205,8 +191,9 @@ TEST(ItemPageRulesTest, EditChecksAllowTheItemItselfButNoOther) {
   CPatchSet set = SetWithItem("{app}", "a.dll", kActionAdd);
   auto other = std::make_shared<CPatchItem>(CPatchItem{"", "", "{app}", "b.dll", kActionAdd, 0, 0});
   set.Items.Add(other, ItemKey("{app}", "b.dll"));
-  set.Items.Add(std::make_shared<CPatchItem>(CPatchItem{"", "", "{sys}", "a.dll", kActionRemove, 0, 0}),
-                ItemKey("{sys}", "a.dll"));
+  set.Items.Add(
+      std::make_shared<CPatchItem>(CPatchItem{"", "", "{sys}", "a.dll", kActionRemove, 0, 0}),
+      ItemKey("{sys}", "a.dll"));
   const CPatchItem& item = *set.Items.Item(ItemKey("{app}", "a.dll"));
   struct Case {
     std::string name, path;
@@ -214,8 +201,8 @@ TEST(ItemPageRulesTest, EditChecksAllowTheItemItselfButNoOther) {
     std::string message;
   };
   const Case cases[] = {
-      {"A.DLL", "{app}", true, ""},                 // only the case of its own name
-      {"c.dll", "{app}\\bin", true, ""},            // a move to a free place
+      {"A.DLL", "{app}", true, ""},       // only the case of its own name
+      {"c.dll", "{app}\\bin", true, ""},  // a move to a free place
       {"b.dll", "{app}", false, "The item '{app}\\b.dll' already exists in the patch set."},
       {"a.dll", "{SYS}", false, "The item '{SYS}\\a.dll' already exists in the patch set."},
       {"a.dll", "bin", false, "Invalid folder 'bin'"},

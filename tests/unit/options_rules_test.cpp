@@ -59,9 +59,12 @@ TEST_F(OptionsRulesTest, StoredValuesAreClampedOnLoad) {
     std::string shownLog;
   };
   const Case cases[] = {
-      {std::int32_t{7}, 7, "2048", "2048"},     {"10", 10, std::int32_t{10240}, "10240"},
-      {std::int32_t{3}, 4, "10241", "512"},     {std::int32_t{11}, 4, "-1", "512"},
-      {"abc", 4, "abc", "512"},                 {"", 4, "70000", "512"},
+      {std::int32_t{7}, 7, "2048", "2048"},
+      {"10", 10, std::int32_t{10240}, "10240"},
+      {std::int32_t{3}, 4, "10241", "512"},
+      {std::int32_t{11}, 4, "-1", "512"},
+      {"abc", 4, "abc", "512"},
+      {"", 4, "70000", "512"},
       {std::int32_t{4}, 4, "0", "0"},
   };
   for (const auto& c : cases) {
@@ -78,9 +81,9 @@ TEST_F(OptionsRulesTest, LogSizeBoxClamping) {
     const char* text;
     const char* result;
   };
-  const Case cases[] = {{"1", "1"},         {"10240", "10240"}, {"10241", "512"}, {"0", "512"},
-                        {"-5", "512"},      {"abc", "512"},     {"", "512"},      {"20000", "512"},
-                        {" 64 ", "64"},     {"12x", "512"},     {"99999", "512"}};
+  const Case cases[] = {{"1", "1"},     {"10240", "10240"}, {"10241", "512"}, {"0", "512"},
+                        {"-5", "512"},  {"abc", "512"},     {"", "512"},      {"20000", "512"},
+                        {" 64 ", "64"}, {"12x", "512"},     {"99999", "512"}};
   for (const auto& c : cases) EXPECT_EQ(ClampLogFileSizeText(c.text), c.result) << c.text;
 }
 

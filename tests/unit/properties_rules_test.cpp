@@ -112,7 +112,8 @@ TEST_F(PropertiesRulesTest, PickedDescriptionSizeLimit) {
   EXPECT_TRUE(AcceptPickedDescription(root_ + "\\limit.txt", prompt));
   EXPECT_FALSE(AcceptPickedDescription(root_ + "\\over.txt", prompt));
   ASSERT_EQ(prompt.Asked().size(), 1u);
-  EXPECT_EQ(prompt.Asked()[0].text, "File too large. Please choose a file smaller than 64 kilobytes.");
+  EXPECT_EQ(prompt.Asked()[0].text,
+            "File too large. Please choose a file smaller than 64 kilobytes.");
 }
 
 TEST_F(PropertiesRulesTest, OutputFolderPickTable) {

@@ -235,7 +235,8 @@ std::string SaveFolderPageSettings(CAppSettings* settings, std::string_view filt
   if (!settings) return filter;
   ProcedureTrap trap("ctlWizSyncFolders", "WildCards");
   trap.Step([&] { settings->SaveSetting(kFolderPageSection, "Filter", filter); });
-  trap.Step([&] { settings->SaveSetting(kFolderPageSection, "IncludeSubfolders", includeSubfolders); });
+  trap.Step(
+      [&] { settings->SaveSetting(kFolderPageSection, "IncludeSubfolders", includeSubfolders); });
   return filter;
 }
 

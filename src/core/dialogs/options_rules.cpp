@@ -48,9 +48,8 @@ OptionsValues LoadOptions(const CAppSettings& settings) {
   trap.Step([&] { v.eachWindow = settings.GetBoolean(kPersistence, "EachWindow", true); });
   trap.Step([&] {
     const auto stored = AsNumber(settings.GetSetting(kMru, "MRUEntries", kMinMruEntries));
-    v.mruEntries = stored && *stored >= kMinMruEntries && *stored <= kMaxMruEntries
-                       ? *stored
-                       : kMinMruEntries;
+    v.mruEntries =
+        stored && *stored >= kMinMruEntries && *stored <= kMaxMruEntries ? *stored : kMinMruEntries;
   });
   trap.Step([&] { v.reportErrors = settings.GetBoolean(kErrors, "ReportErrors", true); });
   trap.Step([&] { v.logging = settings.GetBoolean(kErrors, "Logging", true); });
@@ -102,9 +101,7 @@ void SaveOptions(OptionsValues& v, CAppSettings& settings, IRecentFilesTarget* r
 
 void ClearRecentFiles(IRecentFilesTarget& recentFiles) {
   ProcedureTrap trap("FOptions", "cmdClearMRU_Click");
-  trap.Step([&] {
-    RemoveEntriesDownTo(recentFiles, 0);
-  });
+  trap.Step([&] { RemoveEntriesDownTo(recentFiles, 0); });
   trap.Step([&] { recentFiles.RefreshMenu(); });
 }
 

@@ -72,7 +72,8 @@ TEST_F(EditItemGui, MovingOntoAnotherItemIsRefusedAndCancelChangesNothing) {
   Type(page, IDC_PAGE_DEST, "{app}\\bin\\");
   Press(w, IDOK);
   ASSERT_EQ(prompt.Asked().size(), 1u);
-  EXPECT_EQ(prompt.Asked()[0].text, "The item '{app}\\bin\\main.exe' already exists in the patch set.");
+  EXPECT_EQ(prompt.Asked()[0].text,
+            "The item '{app}\\bin\\main.exe' already exists in the patch set.");
   EXPECT_FALSE(dialog.Confirmed());
   Type(page, IDC_PAGE_NAME, "renamed.exe");
   Press(w, IDCANCEL);
@@ -172,7 +173,8 @@ TEST_F(PropertiesGui, ChangeLinksFillTheBoxesAndTooLargeADescriptionIsRefused) {
   EXPECT_EQ(fileDialogs.AskedDialogs()[0].request.title, "Select the output file folder");
   ClickLink(other, IDC_PROP_README_LINK);
   ASSERT_EQ(prompt.Asked().size(), 1u);
-  EXPECT_EQ(prompt.Asked()[0].text, "File too large. Please choose a file smaller than 64 kilobytes.");
+  EXPECT_EQ(prompt.Asked()[0].text,
+            "File too large. Please choose a file smaller than 64 kilobytes.");
   EXPECT_EQ(Text(other, IDC_PROP_README), "");
   ClickLink(other, IDC_PROP_README_LINK);
   EXPECT_EQ(Text(other, IDC_PROP_README), small);

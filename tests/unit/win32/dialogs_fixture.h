@@ -75,7 +75,8 @@ class DialogsFixture : public ::testing::Test {
   static void Photograph(HWND window, const std::string& name) {
     ::ShowWindow(window, SW_SHOW);
     ::SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     for (int i = 0; i < 10; ++i) {
       win::PumpPendingMessages();
       ::Sleep(30);

@@ -30,8 +30,8 @@ class RecordingWizardEvents : public IWizardEvents {
   }
   void SyncFoldersFinished(std::string& oldFolder, std::string& newFolder, bool& subfolders,
                            std::string& path, std::string& filter) override {
-    calls.push_back("folder|" + oldFolder + "|" + newFolder + "|" + (subfolders ? "1" : "0") +
-                    "|" + path + "|" + filter);
+    calls.push_back("folder|" + oldFolder + "|" + newFolder + "|" + (subfolders ? "1" : "0") + "|" +
+                    path + "|" + filter);
     if (onFolder) onFolder(oldFolder, newFolder, subfolders, path, filter);
   }
   std::vector<std::string> calls;
@@ -252,7 +252,9 @@ TEST_F(WizardGui, FolderPageComparesTwoFoldersIntoItems) {
   ASSERT_EQ(events.calls.size(), 1u);
   EXPECT_EQ(events.calls[0], "folder|" + low + "|" + high + "|1|{app}|*.txt; *.dll");
 
-  auto item = [&](const char* path, const char* name) { return set.Items.Item(ItemKey(path, name)); };
+  auto item = [&](const char* path, const char* name) {
+    return set.Items.Item(ItemKey(path, name));
+  };
   ASSERT_NE(item("{app}", "a.txt"), nullptr);
   EXPECT_EQ(item("{app}", "a.txt")->PatchAction, kActionUpdate);
   ASSERT_NE(item("{app}", "b.txt"), nullptr);

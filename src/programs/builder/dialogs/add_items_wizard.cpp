@@ -129,9 +129,8 @@ void AddItemsWizard::Finish() {
       std::string oldFolder = folderPage_.OldFolder(), newFolder = folderPage_.NewFolder();
       std::string filter = folderPage_.WildCards();
       bool subfolders = folderPage_.IncludeSubfolders();
-      trap.Step([&] {
-        events_.SyncFoldersFinished(oldFolder, newFolder, subfolders, path, filter);
-      });
+      trap.Step(
+          [&] { events_.SyncFoldersFinished(oldFolder, newFolder, subfolders, path, filter); });
       break;
     }
     case ItemPageKind::None:

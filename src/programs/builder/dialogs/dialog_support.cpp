@@ -33,7 +33,8 @@ void LabelFont::Apply(HWND dialog, std::initializer_list<int> ids, int heightPer
     face.lfHeight = face.lfHeight * heightPercent / 100;
     font_ = ::CreateFontIndirectW(&face);
   }
-  for (int id : ids) ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  for (int id : ids)
+    ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
 
 void LinkLabels::Attach(HWND dialog, int id, const std::string& caption,

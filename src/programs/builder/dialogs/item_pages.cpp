@@ -68,7 +68,9 @@ ItemPageValues DetailsPage::Values() const {
   return v;
 }
 
-void DetailsPage::SetPath(const std::string& path) { SetControlText(Window(), IDC_PAGE_DEST, path); }
+void DetailsPage::SetPath(const std::string& path) {
+  SetControlText(Window(), IDC_PAGE_DEST, path);
+}
 
 std::string DetailsPage::TargetName() const {
   return std::string(TrimBlanks(ControlText(Window(), IDC_PAGE_NAME)));
@@ -180,7 +182,8 @@ bool UpdateFilePage::OnInit() {
   links_.Attach(Window(), IDC_PAGE_OLD_LINK, "[Pick File]", [this] {
     if (PickFile(IDC_PAGE_OLD, "Select the old file")) {
       // Picking the low-version file names the item after it, whatever was typed.
-      SetControlText(Window(), IDC_PAGE_NAME, FileNameFromPath(ControlText(Window(), IDC_PAGE_OLD)));
+      SetControlText(Window(), IDC_PAGE_NAME,
+                     FileNameFromPath(ControlText(Window(), IDC_PAGE_OLD)));
     }
   });
   links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Pick File]",

@@ -79,7 +79,8 @@ void OptionsDialog::PageCommand(int id, int code, HWND control) {
   ProcedureTrap trap(Owner(), "PageCommand");
   switch (id) {
     case IDC_OPT_LOGGING:
-      if (code == BN_CLICKED) errors_.EnableItem(IDC_OPT_LOGSIZE, errors_.IsChecked(IDC_OPT_LOGGING));
+      if (code == BN_CLICKED)
+        errors_.EnableItem(IDC_OPT_LOGSIZE, errors_.IsChecked(IDC_OPT_LOGGING));
       break;
     case IDC_OPT_LOGSIZE:
       if (code == EN_SETFOCUS) SelectAllText(control);

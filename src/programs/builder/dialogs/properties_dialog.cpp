@@ -42,11 +42,13 @@ bool PropertiesDialog::OnInit() {
   ::SendDlgItemMessageW(general_.Window(), IDC_PROP_APPNAME, EM_LIMITTEXT, 128, 0);
   ::SendDlgItemMessageW(general_.Window(), IDC_PROP_OLDNAME, EM_LIMITTEXT, 64, 0);
   ::SendDlgItemMessageW(general_.Window(), IDC_PROP_NEWNAME, EM_LIMITTEXT, 64, 0);
-  links_.Attach(general_.Window(), IDC_PROP_OUTPUT_LINK, "[Change]", [this] { ChangeOutputFolder(); });
+  links_.Attach(general_.Window(), IDC_PROP_OUTPUT_LINK, "[Change]",
+                [this] { ChangeOutputFolder(); });
   links_.Attach(other_.Window(), IDC_PROP_README_LINK, "[Change]", [this] { ChangeDescription(); });
   HWND languages = other_.Item(IDC_PROP_LANGUAGE);
   for (const std::string& language : PropertiesLanguages()) {
-    ::SendMessageW(languages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(language).c_str()));
+    ::SendMessageW(languages, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(win::Widen(language).c_str()));
   }
 
   loading_ = true;

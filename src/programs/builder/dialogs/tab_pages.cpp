@@ -10,12 +10,12 @@ bool TabPages::Create(HWND dialog, int frameId) {
   ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
   HINSTANCE module = ::GetModuleHandleW(nullptr);
   controls::RegisterBuilderControlClasses(module);
-  controls::IControl* control =
-      controls::CreateControl(module, "QvPatchManager.VsTabArea", dialog, frame.left, frame.top,
-                              frame.right - frame.left, frame.bottom - frame.top, frameId + 1000,
-                              this, nullptr);
+  controls::IControl* control = controls::CreateControl(
+      module, "QvPatchManager.VsTabArea", dialog, frame.left, frame.top, frame.right - frame.left,
+      frame.bottom - frame.top, frameId + 1000, this, nullptr);
   if (!control || std::string(control->ClassName()) != "VsTabArea") return false;
   area_ = static_cast<controls::IVsTabArea*>(control);
+  area_->SetTabAlign(controls::TabAlignTop);
   // Tab and the mnemonics reach the controls of the pages inside it.
   HWND window = area_->hwnd();
   ::SetWindowLongPtrW(window, GWL_EXSTYLE,
@@ -42,7 +42,8 @@ void TabPages::Select(const std::string& key) {
     ::UpdateWindow(area_->hwnd());
     // The area reports a selection when it draws it; a hidden dialog draws
     // nothing, so the panel is shown here as well.
-    for (const Tab& other : tabs_) ::ShowWindow(other.panel, other.id == tab.id ? SW_SHOW : SW_HIDE);
+    for (const Tab& other : tabs_)
+      ::ShowWindow(other.panel, other.id == tab.id ? SW_SHOW : SW_HIDE);
     if (selected) selected(key);
   }
 }
