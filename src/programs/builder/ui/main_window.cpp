@@ -101,7 +101,9 @@ void MainWindow::Load() {
 
 void MainWindow::OnActivate() {
   LayOut();
-  if (!firstActivationDone_) OnFirstActivation();
+  // The start-up actions (a build, perhaps the end of the program) run from
+  // the message loop, not inside the activation that ShowWindow sends.
+  if (!firstActivationDone_) ::PostMessageW(Window(), kFirstActivationMessage, 0, 0);
 }
 
 void MainWindow::OnFirstActivation() {
@@ -127,7 +129,7 @@ void MainWindow::OnFirstActivation() {
   if (plan.quitAfterBuild) {
     // Ends at once: no save question, no settings, placement or recent files.
     quitting_ = true;
-    ::DestroyWindow(Window());
+    ::PostMessageW(Window(), kQuitNowMessage, 0, 0);
     return;
   }
   if (plan.startStartupTimer) ::SetTimer(Window(), kStartupTimer, 1000, nullptr);
@@ -172,6 +174,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case kFirstActivationMessage:
       if (!firstActivationDone_ && loaded_) OnFirstActivation();
+      return 0;
+    case kQuitNowMessage:
+      ::DestroyWindow(Window());
       return 0;
     case WM_TIMER:
       if (wParam == kToolbarTimer) {

@@ -28,5 +28,7 @@ inline constexpr UINT_PTR kStartupTimer = 2;  // oTmrStartup, 1000 ms, once
 // Posted after the window is shown: runs the first activation's actions when
 // no activation has run them yet.
 inline constexpr UINT kFirstActivationMessage = WM_APP + 1;
+// Posted by an unattended build's end: the window goes without its closing steps.
+inline constexpr UINT kQuitNowMessage = WM_APP + 2;
 
 }  // namespace mw::builder
