@@ -27,7 +27,7 @@ bool HasItem(const std::vector<gui::TreeItemView>& items, const std::string& tex
 }
 
 // Closes the window and answers the save question, when one comes, with `button`.
-void CloseWindow(HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }
+void RequestClose(HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }
 
 TEST_F(BuilderTest, OpensTheSetNamedOnTheCommandLineAndShowsItsTree) {
   auto builder = Start("\"" + set_.PathFileName + "\"");
@@ -63,7 +63,7 @@ TEST_F(BuilderTest, OpensTheSetNamedOnTheCommandLineAndShowsItsTree) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(splash); }));
   EXPECT_TRUE(gui::Photograph(main, "builder-main"));
 
-  CloseWindow(main);
+  RequestClose(main);
   EXPECT_EQ(builder->Wait().value_or(12345), 0u);
   EXPECT_EQ(BuilderSettings().count("Settings\\Actions\\LoadLastName"), 1u);
 }
@@ -85,7 +85,7 @@ TEST_F(BuilderTest, BuildsAndReportsInTheStatusPane) {
   // Idle again: Build enabled, Stop Build disabled.
   EXPECT_TRUE(WaitUntil([&] { return (State(main, "ID_BuildPatcher") & kEnabled) != 0; }));
   EXPECT_EQ(State(main, "ID_StopBuild") & kEnabled, 0);
-  CloseWindow(main);
+  RequestClose(main);
   EXPECT_EQ(builder->Wait().value_or(12345), 0u);
 }
 
@@ -126,13 +126,13 @@ TEST_F(BuilderTest, StopBuildEndsASlowBuildWithoutAPatcher) {
   // While the build runs: Build is disabled, Stop Build enabled, closing refused.
   EXPECT_EQ(State(main, "ID_BuildPatcher") & kEnabled, 0);
   EXPECT_NE(State(main, "ID_StopBuild") & kEnabled, 0);
-  CloseWindow(main);
+  RequestClose(main);
   Command(main, "ID_StopBuild");
   ASSERT_TRUE(WaitUntil([&] { return StatusHas(main, "Build failed - canceled by user."); }, 60000));
   EXPECT_TRUE(IsWindow(main)) << "the close during the build was not refused";
   EXPECT_FALSE(platform::FileExists(dir_.File("slow.exe")));
   EXPECT_FALSE(StatusHas(main, "Done building"));
-  CloseWindow(main);
+  RequestClose(main);
   EXPECT_EQ(builder->Wait().value_or(12345), 0u);
 }
 
@@ -144,7 +144,7 @@ HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM from) {
 // The item "legacy.txt" deleted from the tree: the set has unsaved changes.
 // It is the last child of {app}: folders come first, then items by name.
 void DeleteLegacyItem(const gui::Launch& builder, HWND main) {
-  HWND tree = Tree(main);
+  HWND tree = gui::FindDescendant(main, L"SysTreeView32");
   ASSERT_NE(tree, nullptr);
   HTREEITEM last = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
@@ -177,7 +177,7 @@ TEST_F(BuilderTest, ClosingWithUnsavedChangesAsksAndEachButtonDoesItsPart) {
     HWND main = builder->MainWindow(kMainClass);
     ASSERT_NE(main, nullptr);
     DeleteLegacyItem(*builder, main);
-    CloseWindow(main);
+    RequestClose(main);
     ASSERT_TRUE(gui::AnswerBox(builder->Id(), main, "Save changes to sample.pts?", c.button)
                     .has_value())
         << "no save question";
@@ -187,7 +187,7 @@ TEST_F(BuilderTest, ClosingWithUnsavedChangesAsksAndEachButtonDoesItsPart) {
       EXPECT_EQ(BuilderSettings().count("Settings\\SplitterTop"), 1u);
       EXPECT_EQ(BuilderSettings().count("Settings\\Actions\\LoadLastName"), 0u);
       // Closing again, discarding the changes, ends it.
-      CloseWindow(main);
+      RequestClose(main);
       ASSERT_TRUE(gui::AnswerBox(builder->Id(), main, "Save changes", IDNO).has_value());
     }
     EXPECT_EQ(builder->Wait().value_or(12345), 0u);
@@ -236,7 +236,7 @@ TEST_F(BuilderTest, MinimisedStartShowsNoSplash) {
   gui::Settle(main);
   EXPECT_EQ(gui::FindTopWindow(builder->Id(), kSplashClass), nullptr);
   EXPECT_TRUE(IsIconic(main));
-  CloseWindow(main);
+  RequestClose(main);
   EXPECT_EQ(builder->Wait().value_or(12345), 0u);
 }
 
