@@ -9,6 +9,9 @@ if(WIN32)
     target_sources(mw_unit_tests PRIVATE $<TARGET_OBJECTS:mw_builder_res>)
   endif()
   if(TARGET MwBuilder)
+    # Beside the runner, with QvPC.exe and QvSupportCtls.ocx, as it is installed.
     add_dependencies(mw_unit_tests MwBuilder)
+    add_custom_command(TARGET mw_unit_tests POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:MwBuilder> $<TARGET_FILE_DIR:mw_unit_tests>)
   endif()
 endif()

@@ -6,10 +6,7 @@
 
 #include <commctrl.h>
 
-#include <cstdlib>
-#include <functional>
-
-#include "gui/png_file.h"
+#include "gui/driver.h"
 #include "platform/win32/handle.h"
 #include "programs/runtime/runtime_resources.h"
 #include "unit/win32/update_wizard_fixture.h"
@@ -17,52 +14,10 @@
 namespace mw {
 namespace {
 
-constexpr DWORD kPatience = 15000;  // ms for any one step
-
-std::string ArtefactFolder() {
-  const char* folder = std::getenv("MW_ARTEFACTS");
-  const std::string path = folder && *folder ? folder : platform::ProgramFolder() + "\\artefacts";
-  platform::CreateFolders(path);
-  return path;
-}
-
-// Polls until `found` gives a window, or the patience runs out.
-HWND WaitFor(const std::function<HWND()>& found) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kPatience) {
-    if (HWND window = found()) return window;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
-struct WindowSearch {
-  DWORD processId;
-  HWND owner;
-  HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<WindowSearch*>(parameter);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char className[16] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (process == search->processId && IsWindowVisible(window) &&
-      std::string(className) == "#32770" && GetWindow(window, GW_OWNER) == search->owner) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A visible top-level dialog of the process with the given owner (nullptr:
-// the wizard itself; the wizard: its message boxes).
-HWND FindDialog(DWORD processId, HWND owner) {
-  WindowSearch search{processId, owner, nullptr};
-  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using test::gui::ControlText;
+using test::gui::FindDialog;
+using test::gui::kPatience;
+using test::gui::WaitFor;
 
 HWND CurrentPage(HWND sheet) {
   return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -76,17 +31,8 @@ HWND WaitForPage(HWND sheet, int id) {
   });
 }
 
-std::string ControlText(HWND dialog, int id) {
-  wchar_t text[4096] = {};
-  GetDlgItemTextW(dialog, id, text, 4096);
-  char ansi[4096] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, ansi, sizeof ansi, nullptr, nullptr);
-  return ansi;
-}
-
 void Photograph(HWND window, const std::string& name) {
-  Sleep(300);  // lets the page finish painting
-  EXPECT_TRUE(test::SaveWindowAsPng(window, ArtefactFolder() + "\\" + name + ".png")) << name;
+  EXPECT_TRUE(test::gui::Photograph(window, name)) << name;
 }
 
 void PressButton(HWND sheet, int button) { PostMessageW(sheet, PSM_PRESSBUTTON, button, 0); }

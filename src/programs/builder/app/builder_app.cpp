@@ -1,0 +1,185 @@
+#include "programs/builder/app/builder_app.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <memory>
+
+#include "core/app/main_window_rules.h"
+#include "core/common/app_settings.h"
+#include "core/common/error_log.h"
+#include "core/common/trap.h"
+#include "core/model/folder_tokens.h"
+#include "platform/registry.h"
+#include "platform/win32/exception_filter.h"
+#include "platform/win32/prompt_win32.h"
+#include "programs/builder/app/control_library.h"
+#include "programs/builder/app/splash_window.h"
+#include "programs/builder/ui/main_window.h"
+#include "programs/win/message_loop.h"
+#include "programs/win/text.h"
+
+namespace mw::builder {
+
+namespace {
+
+// The program's error sink for as long as it lives.
+class ErrorLogInstallation {
+ public:
+  explicit ErrorLogInstallation(CErrorLog& log) : log_(log) { SetErrorSink(&log_); }
+  ~ErrorLogInstallation() {
+    if (CurrentErrorSink() == &log_) SetErrorSink(nullptr);
+  }
+  ErrorLogInstallation(const ErrorLogInstallation&) = delete;
+  ErrorLogInstallation& operator=(const ErrorLogInstallation&) = delete;
+
+ private:
+  CErrorLog& log_;
+};
+
+void PumpSplash() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// Shown before anything else exists when the command line names a file that
+// the ANSI code page cannot spell.
+void RefuseArgumentText(platform::IPrompt& prompt) {
+  platform::PromptRequest request;
+  request.text =
+      "The command line names a file with characters that this system's code page cannot "
+      "represent. Rename the file (or its folder) using only characters of the system's code "
+      "page, then open it again.";
+  request.title = kApplicationTitle;
+  request.icon = platform::PromptIcon::Exclamation;
+  prompt.Ask(request);
+}
+
+// The program's message loop: the menus' keys first, then the usual
+// translation and dispatch.
+int RunLoop(MainWindow& window) {
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (window.Window() && window.TranslateKey(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+void InitCC() {
+  ProcedureTrap trap("MMain", "InitCC");
+  trap.Step([] {
+    INITCOMMONCONTROLSEX init{};
+    init.dwSize = 8;
+    init.dwICC = 0x1FFF;
+    if (!::InitCommonControlsEx(&init)) throw CError(kErrInternal, "MwBuilder", "InitCommonControlsEx failed");
+  });
+}
+
+bool ArgumentTextIsExact(std::string& argumentText) {
+  // The wide command line holds the names as typed; narrowing them exactly
+  // or not at all keeps a name from silently turning into another.
+  const wchar_t* full = ::GetCommandLineW();
+  std::wstring_view text(full ? full : L"");
+  // Skip the program's own name (quoted or not), as the runtime does.
+  std::size_t i = 0;
+  if (!text.empty() && text[0] == L'"') {
+    const std::size_t close = text.find(L'"', 1);
+    i = close == std::wstring_view::npos ? text.size() : close + 1;
+  } else {
+    while (i < text.size() && text[i] != L' ' && text[i] != L'\t') ++i;
+  }
+  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  const std::optional<std::string> exact = win::NarrowExact(text.substr(i));
+  if (!exact) return false;
+  argumentText = *exact;
+  return true;
+}
+
+int Main(const std::string& argumentText) {
+  ProcedureTrap trap("MMain", "Main");
+  trap.Step([] { platform::InstallExceptionFilter(); });
+  InitCC();
+  trap.Step([] { ::OleInitialize(nullptr); });
+
+  AppContext app;
+  std::string arguments = argumentText;
+  bool argumentsExact = true;
+  trap.Step([&] { argumentsExact = ArgumentTextIsExact(arguments); });
+  app.options = CheckCommandLine(arguments);
+  const bool unattended = app.options.Build && app.options.Quit;
+
+  std::unique_ptr<SplashWindow> splash;
+  app.splash = &splash;
+  if (!app.options.Minimized) trap.Step([&] { splash = std::make_unique<SplashWindow>(); });
+
+  std::unique_ptr<platform::IRegistry> registry = platform::UserRegistry();
+  CAppSettings settings(*registry);
+  trap.Step([&] {
+    settings.SetRootKey(platform::RegistryRoot::CurrentUser);
+    settings.SetMainBranch("Software");
+    settings.Init("Quiverly", "Mendwell 2001");
+  });
+  app.settings = &settings;
+
+  // Nobody answers the boxes of an unattended build: the safe answer is
+  // taken and the question goes to the error log.
+  platform::Win32Prompt boxes;
+  UnattendedPrompt quiet("QvPatchManager.FPatchCreator.Prompt");
+  app.prompt = unattended ? static_cast<platform::IPrompt*>(&quiet) : &boxes;
+  CErrorLog log(
+      DefaultErrorLogPath(),
+      [&settings](const std::string& section, const std::string& key) {
+        return std::optional<std::string>(AsText(settings.GetSetting(section, key)));
+      },
+      unattended ? nullptr : &boxes);
+  log.SetGuiHooks({[] { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }, [] {},
+                   [&splash] {
+                     if (splash && splash->Visible()) splash->Hide();
+                   }});
+  ErrorLogInstallation installation(log);
+
+  if (!argumentsExact) {
+    RefuseArgumentText(*app.prompt);
+    app.options.FileName.clear();
+    if (unattended) return kExitSetRefused;
+  }
+
+  if (splash) {
+    trap.Step([&] {
+      if (!splash->Create()) throw CError(kErrInternal, "MwBuilder", "Cannot create the splash window");
+      splash->SetStatus("Initializing...");
+      splash->Show();
+      PumpSplash();
+    });
+  }
+  trap.Step([&] {
+    FolderTokens();
+    app.orderByExtension = settings.GetBoolean("Settings", "OrderByExtension", false);
+  });
+
+  ControlLibrary controls;
+  app.controls = &controls;
+  MainWindow window(app);
+  boxes.SetOwner(nullptr);
+  bool created = false;
+  trap.Step([&] { created = window.Create(); });
+  if (!created) return kExitBuildFailed;
+  boxes.SetOwner(window.Window());
+  window.Show();
+  const int loopCode = RunLoop(window);
+  boxes.SetOwner(nullptr);
+  splash.reset();
+  trap.Step([] { platform::RemoveExceptionFilter(); });
+  return window.ExitCode() != 0 ? window.ExitCode() : loopCode;
+}
+
+}  // namespace mw::builder

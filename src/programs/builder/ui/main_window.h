@@ -1,0 +1,246 @@
+// FPatchCreator: the builder's main window. It owns the one open patch set
+// and its patch tree, shows them in the tree view and the detail view, and
+// turns the commands of its menus, toolbars, keys and links into operations
+// on them. It answers the build engine's events with its status pane, status
+// bar and progress bar.
+//
+// The window is split by concern:
+//   main_window.cpp            creation, loading, activation, the message switch
+//   main_window_layout.cpp     splitters, panels, status bar, layout on resize
+//   main_window_commands.cpp   the command table's handler, build, test, run
+//   main_window_documents.cpp  new, open, load and save of patch sets
+//   main_window_tree.cpp       the tree view's and the detail view's requests
+//   main_window_status.cpp     status pane, status bar, progress, engine events
+//   main_window_close.cpp      the close request and the closing steps
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/command_line_options.h"
+#include "core/app/command_states.h"
+#include "core/app/main_window_rules.h"
+#include "core/common/app_settings.h"
+#include "core/engine/patch_engine.h"
+#include "core/engine/patch_tree.h"
+#include "core/model/patch_set.h"
+#include "platform/prompt.h"
+#include "programs/builder/ui/command_bar.h"
+#include "programs/builder/ui/detail_view.h"
+#include "programs/builder/ui/patch_tree_view.h"
+#include "programs/builder/ui/status_pane.h"
+#include "programs/controls/qv_controls.h"
+#include "programs/win/window_base.h"
+
+namespace mw::builder {
+
+class SplashWindow;
+class ControlLibrary;
+
+// The recent-files list as the window uses it (CMruList behind it).
+class IRecentFiles {
+ public:
+  virtual ~IRecentFiles() = default;
+  // Puts the path at the top of the list.
+  virtual void Add(const std::string& path) = 0;
+  // Takes the path out; a path that is not in the list is no failure.
+  virtual void Remove(const std::string& path) = 0;
+  // Full paths, most recent first.
+  virtual std::vector<std::string> Paths() const = 0;
+};
+
+// The application-wide objects that Main creates before the window and that
+// outlive it.
+struct AppContext {
+  CommandLineOptions options;
+  CAppSettings* settings = nullptr;
+  // Message boxes: real ones, or safe answers in an unattended run.
+  platform::IPrompt* prompt = nullptr;
+  // The splash window; nullptr when started minimised or once released.
+  std::unique_ptr<SplashWindow>* splash = nullptr;
+  ControlLibrary* controls = nullptr;
+  // The recent-files list, loaded from the settings; nullptr for none.
+  IRecentFiles* recentFiles = nullptr;
+  bool orderByExtension = false;
+};
+
+// A registered message the window answers with a command's state, so that
+// programs that drive the builder (its GUI tests) can read it: wParam is the
+// command's number; the result has bit 0 set when the command is enabled,
+// bit 1 when it is checked, bit 2 when it is visible; -1 for no such command.
+inline constexpr wchar_t kCommandStateMessage[] = L"MwBuilder.CommandState";
+
+class MainWindow : public win::WindowBase,
+                   public IPatchEngineEvents,
+                   public controls::IControlSite,
+                   public IPatchTreeViewOwner,
+                   public IDetailViewOwner {
+ public:
+  explicit MainWindow(AppContext& app);
+  ~MainWindow() override;
+
+  // Creates the window and carries out its loading steps; false when the
+  // window could not be created.
+  bool Create();
+  // Shows it (minimised when the command line asked) and paints it.
+  void Show();
+
+  // The command table's handler: acts on a tool's identifier ("ID_...").
+  void ToolClick(const std::string& id);
+
+  // Lets the menus' keys become commands: true when the message was one
+  // (the loop must not dispatch it then).
+  bool TranslateKey(MSG* message) { return commandBar_.TranslateKey(message); }
+
+  // What the program returns when it ends: 0 unless an unattended build
+  // (/build /quit) failed or could not open its set.
+  int ExitCode() const { return exitCode_; }
+
+  // For the in-process tests.
+  CPatchSet* PatchSet() const { return set_.get(); }
+  StatusPane& Status() { return status_; }
+  std::string StatusBarText() const;
+  const BusyState& Busy() const { return busy_; }
+  HWND StatusBar() const { return statusBar_; }
+  HWND ProgressBar() const { return progress_; }
+  PatchTreeView* TreeView() const { return treeView_.get(); }
+  DetailView* Details() const { return detailView_.get(); }
+  const app::CommandStates& CommandStatesShown() const;
+  // Pixels the toolbars take at the top of the client area.
+  int ToolbarHeight() const;
+
+  // IPatchEngineEvents
+  void StatusText(const std::string& text) override;
+  void AddStatusLine(const std::string& text) override;
+  void AddStatusText(const std::string& text) override;
+  void Progress(std::int16_t& percent) override;
+  void ProgressOn() override;
+  void ProgressOff() override;
+  void ProcessIsStarting() override {}
+  void ProcessEnded() override {}
+  void Done() override { status_.Done(); }
+  void ProcessPendingMessages() override;
+  void EnableStopBuild(bool enabled) override;
+  void ShowWaitCursor(bool waiting) override;
+
+  // IControlSite
+  std::string TagOf(controls::IControl& control, HWND child) override;
+  void Resize(controls::IControl& control) override;
+  controls::FontSpec AmbientFont() override { return {"Tahoma", 8.25}; }
+
+  // IPatchTreeViewOwner
+  void TreeNodeClicked(const TreeNode& node) override;
+  void TreeNodeCollapsed(const TreeNode& node) override;
+  void TreeRequested(TreeRequest request) override;
+  void TreePopupRequested(TreePopup popup, const TreeNode* node, POINT screen) override;
+  void TreeFilesDropped(const std::vector<std::string>& paths) override;
+  void TreeFolderRenamed(const TreeNode& selected) override;
+
+  // IDetailViewOwner
+  void AddItemInFolderReq() override;
+  void DeleteFolderReq() override;
+  void EditItemReq() override;
+  void DeleteItemReq() override;
+  void BuildPatcher() override;
+  void EditPatchSetProperties() override;
+  void SavePatchSet() override;
+  void OLEDragDrop(const std::vector<std::string>& paths) override;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // main_window.cpp
+  void Load();
+  void OnActivate();
+  void OnFirstActivation();
+  void OnStartupTimer();
+  void CloseSplash();
+  void HideSplashIfVisible();
+  void SetSplashLabel(const std::string& text);
+
+  // main_window_layout.cpp
+  bool CreateChildren();
+  void LayOut();
+  void ApplySplitterPositions();
+  void ShowStatusBar(bool show);
+  bool StatusBarVisible() const;
+
+  // main_window_commands.cpp
+  void OnToolClick(const builder::ToolClick& click);
+  void UpdateCommandStates();
+  app::CommandContext Snapshot() const;
+  LRESULT CommandStateAnswer(WPARAM number) const;
+  bool BuildPatcherCommand();
+  void TestFilesAvailability();
+  void RunPatcherCommand();
+  void OpenOutputFolder();
+  void ExpandOrCollapseAll(bool expand);
+  void Resort(bool byExtension);
+  void DeleteSelection();
+  void ShowAbout();
+  void SimulateNodeClick(bool force);
+
+  // main_window_documents.cpp
+  bool CreateNewPatchSet();
+  void OpenPatchSet();
+  void LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry);
+  bool SavePatchSetEx(bool& saveAs);
+  bool GetSavePatchSetAsName(std::string& fileName, std::string& folder);
+  bool AskToSaveChanges();
+  void ReplaceSet(std::unique_ptr<CPatchSet> set);
+  // Adds the path to the recent-files list; with storeLast also as
+  // "LoadLastName" (the set to reopen at the next start).
+  void AddRecentFile(const std::string& path, bool storeLast);
+  void RemoveRecentFile(const std::string& path);
+  void UpdateMRUMenu();
+  void OpenRecentFile(const std::string& path);
+
+  // main_window_status.cpp
+  void StatusClear() { status_.Clear(); }
+  void SetStatusBarText(const std::string& text);
+  void ShowProgressInStatusBar(bool show);
+  void UpdateMainDlgCaption(const std::string& fileName);
+
+  // main_window_close.cpp
+  bool OnCloseRequest();
+  bool CloseSteps();
+  void ReleaseEverything();
+
+  AppContext& app_;
+  std::unique_ptr<CPatchSet> set_;
+  std::unique_ptr<CPatchTree> tree_;
+  BusyState busy_;
+  CPatchEngine* engine_ = nullptr;  // only while an engine operation runs
+  bool stopAllowed_ = false;
+  std::unique_ptr<app::CommandStateKeeper> commandStates_;
+  bool menuUpdate_ = false;
+  bool firstActivationDone_ = false;
+  bool progressPlaced_ = false;
+  bool loaded_ = false;
+  bool quitting_ = false;
+  // The set named on the command line could not be opened.
+  bool commandLineSetMissing_ = false;
+  int exitCode_ = 0;
+  UINT commandStateMessage_ = 0;
+  HCURSOR savedCursor_ = nullptr;
+
+  // Children.
+  CommandBar commandBar_;
+  controls::ISplitter* outerSplitter_ = nullptr;  // Splitter2: upper panes over the status pane
+  controls::ISplitter* innerSplitter_ = nullptr;  // Splitter1: tree beside details
+  controls::IPanel* treePanel_ = nullptr;         // DBPanel1
+  controls::IPanel* detailPanel_ = nullptr;       // DBPanel2
+  controls::IPanel* statusPanel_ = nullptr;       // ctlPanel1
+  std::unique_ptr<PatchTreeView> treeView_;
+  std::unique_ptr<DetailView> detailView_;
+  StatusPane status_;
+  HWND statusBar_ = nullptr;
+  HWND progress_ = nullptr;
+  int progressMax_ = 100;
+};
+
+}  // namespace mw::builder
