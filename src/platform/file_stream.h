@@ -32,8 +32,16 @@ class AtomicFileSink : public delta::ByteSink {
 class UpdatableFile : public delta::ByteSink {
  public:
   static std::unique_ptr<UpdatableFile> Open(const std::string& path);
+  // A new empty file under exactly that name; raises kWriteFailed when the
+  // name is taken or the file cannot be made. While it is open, nobody else
+  // can open it for writing on Windows.
+  static std::unique_ptr<UpdatableFile> CreateNew(const std::string& path);
   virtual void WriteAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
-  // Closes the file; raises kWriteFailed when the system reports a failure.
+  // Makes what was written so far durable (on the disk, not in a cache);
+  // raises kWriteFailed when the system reports a failure.
+  virtual void Flush() = 0;
+  // Flushes and closes the file; raises kWriteFailed when the system reports
+  // a failure.
   virtual void Close() = 0;
 };
 

@@ -91,6 +91,21 @@ std::optional<std::string> ResolveDestination(const PatcherItemRecord& item,
   return folder + "\\" + item.Name;
 }
 
+std::string DestinationRoot(const PatcherItemRecord& item, const FolderMap& folders) {
+  std::string refusal;
+  const auto target = ResolveDestination(item, folders, refusal);
+  if (!target) return {};
+  const std::string_view path = item.Path;
+  const auto slash = path.find('\\');
+  if (path.front() == '{') {
+    std::string folder = platform::FromNativePath(folders.at(ToLower(path.substr(0, slash))));
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder;
+  }
+  const auto second = path.find('\\', slash + 1);
+  return std::string(path.substr(0, second));
+}
+
 const char* ItemOutcomeName(ItemOutcome outcome) {
   switch (outcome) {
     case ItemOutcome::kDone:

@@ -1,5 +1,10 @@
 #include "core/engine/apply_journal.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "core/common/error.h"
+#include "platform/file_stream.h"
 #include "platform/file_system.h"
 
 namespace mw {
@@ -11,7 +16,7 @@ std::string ParentOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The item's place below the copy folder: {app}\bin\x.dll -> app\bin\x.dll,
+// The item's place below the backup folder: {app}\bin\x.dll -> app\bin\x.dll,
 // C:\Tools\x.dll -> C\Tools\x.dll.
 std::string MirrorName(const PatcherItemRecord& item) {
   std::string mirror;
@@ -19,6 +24,22 @@ std::string MirrorName(const PatcherItemRecord& item) {
     if (c != '{' && c != '}' && c != ':') mirror.push_back(c);
   }
   return mirror + "\\" + item.Name;
+}
+
+std::string Trimmed(std::string folder) {
+  folder = platform::FromNativePath(folder);
+  while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+// FNV-1a: enough to tell a line cut short by a crash from a whole one.
+std::uint32_t LineCheck(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
 }
 
 }  // namespace
@@ -32,6 +53,50 @@ void ApplyLog::Line(const std::string& text) noexcept {
   }
 }
 
+std::string Shown(const std::string& path) { return platform::ToNativePath(path); }
+
+std::string JournalLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const auto& field : fields) {
+    if (field.find_first_of("\t\r\n") != std::string::npos) {
+      throw ApplyFailure("The name " + Shown(field) + " cannot be recorded in the journal.");
+    }
+    line += field;
+    line += '\t';
+  }
+  char check[9];
+  std::snprintf(check, sizeof check, "%08x", static_cast<unsigned>(LineCheck(line)));
+  return line + check + "\n";
+}
+
+std::optional<std::vector<std::string>> ParseJournalLine(std::string_view line) {
+  const auto tab = line.rfind('\t');
+  if (tab == std::string_view::npos || line.size() - tab - 1 != 8) return std::nullopt;
+  char check[9];
+  std::snprintf(check, sizeof check, "%08x",
+                static_cast<unsigned>(LineCheck(line.substr(0, tab + 1))));
+  if (line.substr(tab + 1) != check) return std::nullopt;
+  std::vector<std::string> fields;
+  std::string_view rest = line.substr(0, tab);
+  for (;;) {
+    const auto next = rest.find('\t');
+    fields.emplace_back(rest.substr(0, next));
+    if (next == std::string_view::npos) break;
+    rest.remove_prefix(next + 1);
+  }
+  return fields;
+}
+
+std::string JournalHome(const FolderMap& folders) {
+  if (folders.empty()) return {};
+  const auto app = folders.find("{app}");
+  if (app != folders.end() && platform::FolderExists(app->second)) return Trimmed(app->second);
+  for (const auto& [token, folder] : folders) {
+    if (platform::FolderExists(folder)) return Trimmed(folder);
+  }
+  return Trimmed(app != folders.end() ? app->second : folders.begin()->second);
+}
+
 std::string UnusedSibling(const std::string& path, std::string_view suffix) {
   for (int attempt = 0;; ++attempt) {
     std::string candidate = path + std::string(suffix) + (attempt ? std::to_string(attempt) : "");
@@ -39,30 +104,114 @@ std::string UnusedSibling(const std::string& path, std::string_view suffix) {
   }
 }
 
-std::vector<std::string> MakeFolders(const std::string& folder) {
+std::vector<std::string> MissingFolders(const std::string& folder) {
   std::vector<std::string> missing;
   for (std::string at = folder; !at.empty() && !platform::FolderExists(at); at = ParentOf(at)) {
     missing.insert(missing.begin(), at);
   }
+  return missing;
+}
+
+std::vector<std::string> MakeFolders(const std::string& folder) {
+  std::vector<std::string> missing = MissingFolders(folder);
   if (!missing.empty() && !platform::CreateFolders(folder)) {
-    throw ApplyFailure("The folder " + folder + " cannot be created.");
+    throw ApplyFailure("The folder " + Shown(folder) + " cannot be created.");
   }
   return missing;
 }
 
-ApplyJournal::ApplyJournal(ApplyLog& log, std::string copyFolder, bool keepCopies)
-    : log_(log), copyFolder_(std::move(copyFolder)), keepCopies_(keepCopies) {}
-
-std::string ApplyJournal::SaveCopy(const std::string& target, const PatcherItemRecord& item) {
-  const std::string copy = UnusedSibling(copyFolder_ + "\\" + MirrorName(item), "");
-  const auto made = MakeFolders(ParentOf(copy));
-  copyFolders_.insert(copyFolders_.end(), made.begin(), made.end());
-  if (!platform::CopyFileReplacing(target, copy)) {
-    throw ApplyFailure("A copy of " + target + " cannot be saved in " + copyFolder_ + ".");
+void CopyFileFlushed(const std::string& source, const std::string& target) {
+  try {
+    auto from = platform::FileSource::Open(source);
+    auto to = platform::UpdatableFile::CreateNew(target);
+    std::vector<char> block(1 << 16);
+    for (std::uint64_t offset = 0; offset < from->Size();) {
+      const std::size_t size =
+          static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), from->Size() - offset));
+      from->ReadAt(offset, block.data(), size);
+      to->WriteAt(offset, block.data(), size);
+      offset += size;
+    }
+    to->Close();
+  } catch (const CError& error) {
+    throw ApplyFailure("A copy of " + Shown(source) + " cannot be saved as " + Shown(target) +
+                       ": " + error.Description());
   }
-  copies_.push_back(copy);
-  if (keepCopies_) log_.Line("Backup copy of " + target + ": " + copy);
-  return copy;
+}
+
+ApplyJournal::ApplyJournal(ApplyLog& log, std::string home, std::string backupFolder)
+    : log_(log),
+      home_(std::move(home)),
+      folder_(home_ + "\\" + std::string(kJournalFolderName)),
+      backupFolder_(backupFolder.empty() ? std::string() : Trimmed(backupFolder)) {}
+
+ApplyJournal::~ApplyJournal() = default;
+
+void ApplyJournal::Open(const std::string& heading) {
+  if (home_.empty()) throw ApplyFailure("There is no folder to keep the update's journal in.");
+  madeHome_ = !MakeFolders(home_).empty();
+  MakeFolders(folder_);
+  const std::string path = folder_ + "\\" + std::string(kJournalFileName);
+  try {
+    file_ = platform::UpdatableFile::CreateNew(path);
+  } catch (const CError& error) {
+    throw ApplyFailure("The update's journal " + Shown(path) +
+                       " cannot be created: " + error.Description());
+  }
+  Write({"journal", "1", heading});
+  if (backupFolder_.empty()) MakeFolders(folder_ + "\\undo");
+}
+
+void ApplyJournal::Write(std::vector<std::string> fields) {
+  const std::string line = JournalLine(fields);
+  try {
+    file_->Write(line.data(), line.size());
+    file_->Flush();
+  } catch (const CError& error) {
+    throw ApplyFailure("The update's journal cannot be written: " + error.Description());
+  }
+}
+
+std::string ApplyJournal::CopyPath(std::size_t index, const PatcherItemRecord& item) {
+  if (backupFolder_.empty()) {
+    return UnusedSibling(folder_ + "\\undo\\" + std::to_string(index + 1), "");
+  }
+  return UnusedSibling(backupFolder_ + "\\" + MirrorName(item), "");
+}
+
+std::string ApplyJournal::FreshPath(const std::string& target) {
+  return UnusedSibling(target, ".mwnew");
+}
+
+void ApplyJournal::BeginItem(const JournalItem& item) {
+  std::vector<std::string> fields = {"item",
+                                     std::to_string(item.index + 1),
+                                     item.kind,
+                                     item.target,
+                                     item.fresh.empty() ? "-" : item.fresh,
+                                     item.copy.empty() ? "-" : item.copy,
+                                     item.existed ? "1" : "0",
+                                     item.readOnly ? "1" : "0"};
+  fields.insert(fields.end(), item.folders.begin(), item.folders.end());
+  Write(std::move(fields));
+}
+
+void ApplyJournal::SaveCopy(const std::string& target, const std::string& copy) {
+  if (!backupFolder_.empty()) {
+    const auto made = MakeFolders(ParentOf(copy));
+    backupFolders_.insert(backupFolders_.end(), made.begin(), made.end());
+  }
+  CopyFileFlushed(target, copy);
+  if (backupFolder_.empty()) {
+    undoCopies_.push_back(copy);
+  } else {
+    backupTaken_ = true;
+    log_.Line("Backup copy of " + Shown(target) + ": " + Shown(copy));
+  }
+}
+
+void ApplyJournal::Mark(const char* what, std::size_t index) {
+  Write({what, std::to_string(index + 1)});
 }
 
 bool ApplyJournal::Rollback(IApplyHost& host, std::string& problems) {
@@ -75,8 +224,8 @@ bool ApplyJournal::Rollback(IApplyHost& host, std::string& problems) {
   auto registerServer = [&](const std::string& path, bool registering) {
     std::string failure;
     if (!host.RegisterServer(path, registering, failure)) {
-      problem("Cannot " + std::string(registering ? "register " : "unregister ") + path + ": " +
-              failure);
+      problem("Cannot " + std::string(registering ? "register " : "unregister ") + Shown(path) +
+              ": " + failure);
     }
   };
   for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
@@ -85,14 +234,19 @@ bool ApplyJournal::Rollback(IApplyHost& host, std::string& problems) {
     switch (change->kind) {
       case AppliedChange::Kind::kCreated:
         if (platform::DeleteFileReporting(target) != platform::FileOpStatus::kOk) {
-          problem("Cannot delete " + target + ".");
+          problem("Cannot delete " + Shown(target) + ".");
         }
         break;
       case AppliedChange::Kind::kReplaced:
       case AppliedChange::Kind::kRemoved:
+        // A folder the removal emptied comes back with its file.
+        for (auto folder = change->removedFolders.rbegin(); folder != change->removedFolders.rend();
+             ++folder) {
+          platform::CreateFolders(*folder);
+        }
         platform::SetReadOnly(target, false);
         if (!platform::CopyFileReplacing(change->copy, target)) {
-          problem("Cannot restore " + target + " from " + change->copy + ".");
+          problem("Cannot restore " + Shown(target) + " from " + Shown(change->copy) + ".");
           continue;
         }
         if (change->wasReadOnly) platform::SetReadOnly(target, true);
@@ -108,19 +262,38 @@ bool ApplyJournal::Rollback(IApplyHost& host, std::string& problems) {
          ++folder) {
       platform::RemoveEmptyFolder(*folder);
     }
-    log_.Line("Restored " + target);
+    log_.Line("Restored " + Shown(target));
   }
   changes_.clear();
   return restoredAll;
 }
 
-void ApplyJournal::Finish(bool keep) {
-  if (keep || keepCopies_) return;
-  for (const auto& copy : copies_) platform::RemoveFile(copy);
-  for (auto folder = copyFolders_.rbegin(); folder != copyFolders_.rend(); ++folder) {
-    platform::RemoveEmptyFolder(*folder);
+void ApplyJournal::Finish(bool keepForRestore) {
+  if (!file_) return;
+  if (keepForRestore) {
+    file_.reset();
+    log_.Line("The journal " + Shown(folder_) + " keeps what is needed to finish the restore.");
+    return;
   }
-  copies_.clear();
+  try {
+    Write({"end"});
+  } catch (const ApplyFailure&) {
+    // Without its end the journal is restored by the next run; the copies stay for it.
+    file_.reset();
+    return;
+  }
+  file_.reset();
+  for (const auto& copy : undoCopies_) platform::RemoveFile(copy);
+  undoCopies_.clear();
+  platform::RemoveEmptyFolder(folder_ + "\\undo");
+  platform::RemoveFile(folder_ + "\\" + std::string(kJournalFileName));
+  platform::RemoveEmptyFolder(folder_);
+  if (madeHome_) platform::RemoveEmptyFolder(home_);
+  if (!backupTaken_) {
+    for (auto folder = backupFolders_.rbegin(); folder != backupFolders_.rend(); ++folder) {
+      platform::RemoveEmptyFolder(*folder);
+    }
+  }
 }
 
 }  // namespace mw

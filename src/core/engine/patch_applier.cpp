@@ -21,6 +21,7 @@ using platform::FileOpStatus;
 // What the checks before any change found for one item.
 struct PlannedItem {
   std::optional<std::string> target;
+  std::string root;  // the folder of the item's token (or drive path) that is never removed
   delta::DeltaHeader header;  // of kDataAdd and kDataUpdate items
   bool exists = false;
   bool readOnly = false;
@@ -67,7 +68,7 @@ class Applier {
         transaction_(data.header.PartialUpdateAllowed == 0),
         log_(options.writeLog, options.logFile.empty() ? DefaultFile("Mendwell Update Log", ".txt")
                                                        : options.logFile),
-        journal_(log_, CopyFolder(options), options.createBackups),
+        journal_(log_, JournalHome(options.folders), BackupFolder(options)),
         options_(options) {}
 
   ApplyResult Run();
@@ -78,11 +79,10 @@ class Applier {
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return UnusedSibling(folder + "\\" + stem, "") + extension;
   }
-  std::string CopyFolder(const ApplyOptions& options) const {
-    if (options.createBackups && !options.backupFolder.empty()) {
-      return platform::FromNativePath(options.backupFolder);
-    }
-    return DefaultFile(options.createBackups ? "Mendwell Backup" : "Mendwell Undo", "");
+  static std::string BackupFolder(const ApplyOptions& options) {
+    if (!options.createBackups) return {};
+    if (!options.backupFolder.empty()) return platform::FromNativePath(options.backupFolder);
+    return DefaultFile("Mendwell Backup", "");
   }
 
   void Plan(std::size_t index);
@@ -90,7 +90,10 @@ class Applier {
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
   StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
   StepEnd RetryWhileInUse(const std::string& target, const std::function<FileOpStatus()>& step);
-  void RegisterOrFail(const std::string& path, bool registering);
+  void RegisterOrFail(std::size_t index, const std::string& path, bool registering);
+  bool Recover();
+  void RemoveEmptiedFolders(const std::string& target, const std::string& root,
+                            AppliedChange& change);
   void SchedulePending();
   void RefuseAll(const std::string& why);
   void Rollback(const std::string& why);
@@ -118,12 +121,14 @@ void Applier::Plan(std::size_t index) {
   ItemResult& outcome = result_.items[index];
   std::string refusal;
   plan.target = ResolveDestination(item, options_.folders, refusal);
-  outcome.destination = plan.target ? *plan.target : item.Path + "\\" + item.Name;
+  outcome.destination = plan.target ? Shown(*plan.target) : item.Path + "\\" + item.Name;
   if (!plan.target) return Set(index, ItemOutcome::kRefused, refusal);
+  plan.root = DestinationRoot(item, options_.folders);
   const std::string& target = *plan.target;
   const auto attributes = platform::FileAttributes(target);
   if (attributes && (*attributes & platform::kAttrDirectory)) {
-    return Set(index, ItemOutcome::kRefused, "A folder stands where the file " + target + " goes.");
+    return Set(index, ItemOutcome::kRefused,
+               "A folder stands where the file " + Shown(target) + " goes.");
   }
   plan.exists = attributes.has_value();
   plan.readOnly = attributes && (*attributes & platform::kAttrReadOnly);
@@ -169,8 +174,8 @@ StepEnd Applier::RetryWhileInUse(const std::string& target,
     const FileOpStatus status = step();
     if (status == FileOpStatus::kOk) return StepEnd::kDone;
     if (status == FileOpStatus::kFailed)
-      throw ApplyFailure("The file " + target + " cannot be changed.");
-    log_.Line(target + " is in use.");
+      throw ApplyFailure("The file " + Shown(target) + " cannot be changed.");
+    log_.Line(Shown(target) + " is in use.");
     switch (host_.FileInUse(target)) {
       case IApplyHost::InUseAnswer::kRetry:
         continue;
@@ -184,13 +189,31 @@ StepEnd Applier::RetryWhileInUse(const std::string& target,
   }
 }
 
-void Applier::RegisterOrFail(const std::string& path, bool registering) {
+// The journal hears of a registration before it happens: undoing one that
+// did not happen is harmless, missing one that did is not.
+void Applier::RegisterOrFail(std::size_t index, const std::string& path, bool registering) {
+  journal_.Mark(registering ? "registered" : "unregistered", index);
   std::string failure;
   if (!host_.RegisterServer(path, registering, failure)) {
-    throw ApplyFailure(std::string(registering ? "Registering " : "Unregistering ") + path +
+    throw ApplyFailure(std::string(registering ? "Registering " : "Unregistering ") + Shown(path) +
                        " failed: " + failure);
   }
-  log_.Line(std::string(registering ? "Registered " : "Unregistered ") + path);
+  log_.Line(std::string(registering ? "Registered " : "Unregistered ") + Shown(path));
+}
+
+// A removal that leaves its folder empty removes the folder too, and so on
+// upwards, but never the token's own folder: a folder that holds anything
+// else (a file or folder of the user's) stays.
+void Applier::RemoveEmptiedFolders(const std::string& target, const std::string& root,
+                                   AppliedChange& change) {
+  for (std::string at = ParentOf(target);
+       at.size() > root.size() + 1 && at.compare(0, root.size(), root) == 0 &&
+       at[root.size()] == '\\';
+       at = ParentOf(at)) {
+    if (!platform::RemoveEmptyFolder(at)) break;
+    change.removedFolders.push_back(at);
+    log_.Line("Removed the emptied folder " + Shown(at));
+  }
 }
 
 StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
@@ -203,28 +226,47 @@ StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
   change.target = target;
   change.wasReadOnly = plan.readOnly;
   change.kind = plan.exists ? AppliedChange::Kind::kReplaced : AppliedChange::Kind::kCreated;
+
+  // The journal names every file the item makes before it is made.
+  JournalItem record;
+  record.index = index;
+  record.kind = item.dataKind == kDataAdd ? "add" : "update";
+  record.target = target;
+  record.fresh = ApplyJournal::FreshPath(target);
+  record.copy = plan.exists ? journal_.CopyPath(index, item) : std::string();
+  record.existed = plan.exists;
+  record.readOnly = plan.readOnly;
+  record.folders = MissingFolders(ParentOf(target));
+  journal_.BeginItem(record);
   change.createdFolders = MakeFolders(ParentOf(target));
 
-  // The new file is made and checked beside the target before the target changes.
-  const std::string fresh = UnusedSibling(target, ".mwnew");
+  // The new file is made and checked beside the target before the target
+  // changes, and the former file copied; both are on the disk before the
+  // journal says that the target changes.
+  const std::string& fresh = record.fresh;
   try {
     {
       SliceSource patch(patcher_, item.dataOffset, item.dataSize);
       delta::MemorySource empty("");
       std::unique_ptr<platform::FileSource> old;
       if (item.dataKind == kDataUpdate) old = platform::FileSource::Open(target);
-      auto sink = platform::AtomicFileSink::Create(fresh);
+      auto sink = platform::UpdatableFile::CreateNew(fresh);
       delta::ApplyDelta(old ? static_cast<delta::ByteSource&>(*old) : empty, patch, *sink);
-      sink->Commit();
+      sink->Close();
     }
     auto written = platform::FileSource::Open(fresh);
     if (!Matches(delta::IdentifySource(*written), plan.header.newSize, plan.header.newHash)) {
-      throw ApplyFailure("The new version of " + target + " was not written correctly.");
+      throw ApplyFailure("The new version of " + Shown(target) + " was not written correctly.");
     }
     written.reset();
-    if (plan.exists) change.copy = journal_.SaveCopy(target, item);
+    if (plan.exists) {
+      journal_.SaveCopy(target, record.copy);
+      change.copy = record.copy;
+    }
+    journal_.Mark("ready", index);
   } catch (...) {
     platform::RemoveFile(fresh);
+    if (plan.exists && change.copy.empty()) platform::RemoveFile(record.copy);
     throw;
   }
 
@@ -240,7 +282,7 @@ StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
   StepEnd end = StepEnd::kDone;
   try {
     if (plan.exists && item.RegisterServer == kReregister) {
-      RegisterOrFail(target, false);
+      RegisterOrFail(index, target, false);
       change.unregisteredOld = true;
     }
     if (plan.readOnly) platform::SetReadOnly(target, false);
@@ -262,8 +304,8 @@ StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
   if (plan.readOnly) platform::SetReadOnly(target, true);
   journal_.Record(change);
   if (item.RegisterServer == kRegisterAfterCopy || item.RegisterServer == kReregister) {
-    RegisterOrFail(target, true);
     journal_.Changes().back().registeredNew = true;
+    RegisterOrFail(index, target, true);
   }
   return StepEnd::kDone;
 }
@@ -279,7 +321,23 @@ StepEnd Applier::ApplyRemove(std::size_t index, AppliedChange& change) {
   change.kind = AppliedChange::Kind::kRemoved;
   change.target = target;
   change.wasReadOnly = plan.readOnly;
-  change.copy = journal_.SaveCopy(target, item);
+  JournalItem record;
+  record.index = index;
+  record.kind = "remove";
+  record.target = target;
+  record.fresh = ApplyJournal::FreshPath(target);
+  record.copy = journal_.CopyPath(index, item);
+  record.existed = true;
+  record.readOnly = plan.readOnly;
+  journal_.BeginItem(record);
+  try {
+    journal_.SaveCopy(target, record.copy);
+    change.copy = record.copy;
+    journal_.Mark("ready", index);
+  } catch (...) {
+    if (change.copy.empty()) platform::RemoveFile(record.copy);
+    throw;
+  }
   auto restoreFormer = [&] {
     if (plan.readOnly) platform::SetReadOnly(target, true);
     if (change.unregisteredOld) {
@@ -290,7 +348,7 @@ StepEnd Applier::ApplyRemove(std::size_t index, AppliedChange& change) {
   StepEnd end = StepEnd::kDone;
   try {
     if (item.RegisterServer == kUnregisterBeforeRemove) {
-      RegisterOrFail(target, false);
+      RegisterOrFail(index, target, false);
       change.unregisteredOld = true;
     }
     if (plan.readOnly) platform::SetReadOnly(target, false);
@@ -303,7 +361,11 @@ StepEnd Applier::ApplyRemove(std::size_t index, AppliedChange& change) {
     restoreFormer();
     return end;
   }
-  if (end == StepEnd::kPending) change.kind = AppliedChange::Kind::kPendingRemove;
+  if (end == StepEnd::kPending) {
+    change.kind = AppliedChange::Kind::kPendingRemove;
+  } else {
+    RemoveEmptiedFolders(target, plan.root, change);
+  }
   journal_.Record(change);
   return end;
 }
@@ -357,6 +419,29 @@ void Applier::SchedulePending() {
   }
 }
 
+// An interrupted earlier run is undone before anything else is looked at, so
+// that this run starts from the old files. False (with the result set) when
+// it could not be undone: nothing more is done then.
+bool Applier::Recover() {
+  const RecoveryResult recovery = RestoreInterruptedUpdates(options_.folders, host_, log_);
+  result_.recovery = recovery.message;
+  if (recovery.busy) {
+    result_.status = PatcherExitCode::kRefused;
+    result_.message = recovery.message;
+  } else if (!recovery.restoredAll) {
+    result_.status = PatcherExitCode::kRolledBack;
+    result_.message = recovery.message;
+  } else {
+    return true;
+  }
+  for (std::size_t i = 0; i < result_.items.size(); ++i) {
+    result_.items[i].destination = data_.items[i].Path + "\\" + data_.items[i].Name;
+    result_.items[i].message = "Not applied.";
+  }
+  log_.Line(result_.message);
+  return false;
+}
+
 ApplyResult Applier::Run() {
   const std::size_t count = data_.items.size();
   result_.items.resize(count);
@@ -365,12 +450,34 @@ ApplyResult Applier::Run() {
   log_.Line(now.date + " " + now.time + ": update of " + data_.header.ApplicationName + " from " +
             data_.header.OldVersionName + " to " + data_.header.NewVersionName +
             (transaction_ ? " (all or nothing)" : " (partial update allowed)"));
+  if (!Recover()) return result_;
   for (std::size_t i = 0; i < count; ++i) Plan(i);
 
   bool anyRefused = false;
-  for (const auto& item : result_.items) anyRefused |= item.outcome == ItemOutcome::kRefused;
+  bool anyToApply = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    anyRefused |= result_.items[i].outcome == ItemOutcome::kRefused;
+    anyToApply |= planned_[i].toApply;
+  }
+  std::string journalFailure;
+  if (anyToApply && !(transaction_ && anyRefused)) {
+    try {
+      journal_.Open(data_.header.ApplicationName + " from " + data_.header.OldVersionName + " to " +
+                    data_.header.NewVersionName);
+    } catch (const ApplyFailure& failure) {
+      journalFailure = failure.what();
+    }
+  }
   if (transaction_ && anyRefused) {
     RefuseAll("The update was refused before anything was changed.");
+  } else if (!journalFailure.empty()) {
+    // Without its journal a run could not be undone after an interruption.
+    for (std::size_t i = 0; i < count; ++i) {
+      if (planned_[i].toApply) Set(i, ItemOutcome::kSkipped, "Not applied: " + journalFailure);
+    }
+    result_.status = PatcherExitCode::kRolledBack;
+    result_.rolledBack = true;
+    result_.message = "The update was not applied: " + journalFailure;
   } else {
     bool stopped = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -424,7 +531,7 @@ ApplyResult Applier::Run() {
     if (result_.status == PatcherExitCode::kSuccess) SchedulePending();
   }
   journal_.Finish(result_.status == PatcherExitCode::kRolledBack && !result_.rolledBack);
-  if (options_.createBackups) result_.backupFolder = journal_.FolderUsed();
+  result_.backupFolder = journal_.BackupFolderUsed();
   if (log_.On()) result_.logFile = log_.Path();
 
   if (result_.status == PatcherExitCode::kSuccess) {
@@ -442,7 +549,9 @@ ApplyResult Applier::Run() {
                       : pending  ? "The update is complete when Windows next starts."
                                  : "The update was applied.";
   }
-  if (!result_.backupFolder.empty()) log_.Line("Backup copies are in " + result_.backupFolder);
+  if (!result_.backupFolder.empty()) {
+    log_.Line("Backup copies are in " + Shown(result_.backupFolder));
+  }
   log_.Line(result_.message);
   return result_;
 }
@@ -455,11 +564,20 @@ ApplyResult ApplyPatcher(delta::ByteSource& patcher, const PatcherData& data,
     Applier applier(patcher, data, options, host);
     return applier.Run();
   } catch (...) {
-    // Only a failure outside every item's own handling gets here (memory).
+    // Only a failure outside every item's own handling gets here (memory):
+    // what the run changed is undone from its journal, as after a crash.
     ApplyResult result;
     result.status = PatcherExitCode::kRolledBack;
     result.message =
         "The update stopped: " + DescribeException(std::current_exception()).description;
+    try {
+      const RecoveryResult restored = RestoreInterruptedUpdate(options.folders, host, "");
+      result.rolledBack = restored.restoredAll;
+      result.message += restored.restoredAll ? " Every file changed so far was restored."
+                                             : " " + restored.message;
+    } catch (...) {
+      result.message += " The next run restores the files changed so far.";
+    }
     return result;
   }
 }

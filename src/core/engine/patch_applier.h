@@ -2,18 +2,22 @@
 // its appended data (patcher_reader.h) to real folders.
 //
 // Order of work:
+//   0. An interrupted earlier run on the same folders is undone from its
+//      journal (apply_journal.h): every file it changed is put back.
 //   1. Every destination is resolved against the folder map; one that would
 //      leave its folder is refused.
 //   2. Without PartialUpdateAllowed, every item is checked before anything is
 //      written: each update's old file must match its size and hash (or be
 //      the new version already) and each item's data must be readable. Any
 //      refusal refuses the whole patcher (kRefused) with nothing changed.
-//   3. Items are applied in order. An update writes the new file to a
-//      temporary file beside the target, checks it and renames it over the
-//      target; an add does the same from an empty old file; a remove deletes.
-//      Every file changed or removed is copied first: to the backup folder
-//      when backups are on, else (transaction mode only) to a temporary
-//      folder that is removed at the end.
+//   3. Items are applied in order, each one announced first in the journal
+//      on disk. An update writes the new file to a temporary file beside the
+//      target, checks it and renames it over the target; an add does the
+//      same from an empty old file; a remove deletes, and removes the folders
+//      that this leaves empty (below the token's folder). Every file changed
+//      or removed is copied first: to the backup folder when backups are on,
+//      else into the journal's folder, and the copy is on the disk before
+//      the journal says that the target changes.
 //   4. Without PartialUpdateAllowed the first failure restores every file
 //      touched so far (kRolledBack); with it, the failed item is reported
 //      and the rest are applied (kPartiallyApplied).
@@ -64,6 +68,7 @@ struct ApplyResult {
   std::string backupFolder;       // "" when no backup copies were kept
   std::string logFile;            // "" when no log was written
   bool rolledBack = false;        // every touched file was restored
+  std::string recovery;           // what was done about an interrupted earlier run, or ""
 };
 
 // What the runtime does for the applier: questions to the user, files in
@@ -113,11 +118,33 @@ struct ApplyOptions {
 std::optional<std::string> ResolveDestination(const PatcherItemRecord& item,
                                               const FolderMap& folders, std::string& refusal);
 
+// The folder that an item's Path starts from and that the update never
+// removes: its token's folder, or for a drive path the drive and its first
+// folder (C:\Tools for C:\Tools\bin). "" when ResolveDestination refuses it.
+std::string DestinationRoot(const PatcherItemRecord& item, const FolderMap& folders);
+
 // Applies every item of `data`, whose item data is read from `patcher` (the
 // file the data was read from). Never throws: every failure ends up in the
 // result and, when on, in the log.
 ApplyResult ApplyPatcher(delta::ByteSource& patcher, const PatcherData& data,
                          const ApplyOptions& options, IApplyHost& host);
+
+// What the restore of interrupted runs found and did.
+struct RecoveryResult {
+  bool found = false;        // a journal was there (of an interrupted or an ended run)
+  bool restoredAny = false;  // an interrupted run was undone
+  bool restoredAll = true;   // false: something could not be put back; its journal stays
+  bool busy = false;         // a journal is held open by a run that is still going
+  std::string message;       // one line for the user; "" when there was nothing to do
+};
+
+// Looks in every folder of the map for the journal of an interrupted run and
+// undoes that run: every file it replaced or removed is put back, every file
+// it created is deleted, its temporary files and copies are deleted, then
+// its journal. ApplyPatcher does this first; mwbuild's restore command does
+// only this. logFile: "" writes no log.
+RecoveryResult RestoreInterruptedUpdate(const FolderMap& folders, IApplyHost& host,
+                                        const std::string& logFile);
 
 // Short English names for logs and tests ("done", "already current", ...).
 const char* ItemOutcomeName(ItemOutcome outcome);

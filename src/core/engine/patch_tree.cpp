@@ -78,6 +78,7 @@ TreeNode& CPatchTree::AddNode(TreeNode& parent, std::string key, std::string tex
   node->image = image;
   node->expandedImage = expandedImage;
   node->parent = &parent;
+  node->serial = nextSerial_++;
   TreeNode& added = *node;
   auto at = parent.children.end();
   if (parent.sortedChildren) {
@@ -88,11 +89,48 @@ TreeNode& CPatchTree::AddNode(TreeNode& parent, std::string key, std::string tex
   }
   parent.children.insert(at, std::move(node));
   byKey_.emplace(added.key, &added);
+  Tell([&](IPatchTreeObserver& o) { o.NodeAdded(added); });
   return added;
+}
+
+void CPatchTree::AddObserver(IPatchTreeObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void CPatchTree::RemoveObserver(IPatchTreeObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void CPatchTree::SetExpanded(TreeNode& node, bool expanded) {
+  if (node.expanded == expanded) return;
+  node.expanded = expanded;
+  Tell([&](IPatchTreeObserver& o) { o.NodeChanged(node); });
+}
+
+void CPatchTree::SetMissingMark(TreeNode& node, bool missing) {
+  if (node.missingMark == missing) return;
+  node.missingMark = missing;
+  Tell([&](IPatchTreeObserver& o) { o.NodeChanged(node); });
+}
+
+void CPatchTree::SetStateImage(TreeNode& node, std::int16_t stateImage) {
+  if (node.stateImage == stateImage) return;
+  node.stateImage = stateImage;
+  Tell([&](IPatchTreeObserver& o) { o.NodeChanged(node); });
+}
+
+void CPatchTree::Select(TreeNode* node) {
+  std::string key = node ? node->key : std::string();
+  if (key == selectedKey_) return;
+  selectedKey_ = std::move(key);
+  Tell([&](IPatchTreeObserver& o) { o.SelectionChanged(node); });
 }
 
 void CPatchTree::DetachNode(TreeNode& node) {
   if (&node == root_.get()) return;
+  Tell([&](IPatchTreeObserver& o) { o.NodeRemoving(node); });
   std::vector<TreeNode*> pending = {&node};
   while (!pending.empty()) {
     TreeNode* next = pending.back();
@@ -114,6 +152,7 @@ void CPatchTree::ChangeKey(TreeNode& node, std::string newKey) {
   byKey_.erase(node.key);
   node.key = std::move(newKey);
   byKey_.emplace(node.key, &node);
+  Tell([&](IPatchTreeObserver& o) { o.NodeChanged(node); });
 }
 
 void CPatchTree::ResetToRoot() {
@@ -124,7 +163,9 @@ void CPatchTree::ResetToRoot() {
   root_->text = kRootText;
   root_->image = kImageRoot;
   root_->expanded = true;
+  root_->serial = nextSerial_++;
   byKey_.emplace(root_->key, root_.get());
+  Tell([&](IPatchTreeObserver& o) { o.TreeReset(*root_); });
 }
 
 void CPatchTree::PrepareNewSet() {
@@ -134,6 +175,7 @@ void CPatchTree::PrepareNewSet() {
 
 void CPatchTree::BuildPatchTree(bool autoExpand) {
   ProcedureTrap trap("FPatchCreator", "BuildPatchTree");
+  Tell([](IPatchTreeObserver& o) { o.UpdateBegin(); });
   ResetToRoot();
   for (const auto& item : set_.Items) {
     TreeNode* folder = nullptr;
@@ -143,11 +185,12 @@ void CPatchTree::BuildPatchTree(bool autoExpand) {
       const std::string key = folder->key + "\\" + ToLower(item->Name);
       if (Find(key)) return;
       TreeNode& node = AddNode(*folder, key, item->Name, ItemImageKey(item->Name), "");
-      node.stateImage = item->PatchAction;
+      SetStateImage(node, item->PatchAction);
     });
-    if (autoExpand && folder->parent == root_.get()) folder->expanded = true;
+    if (autoExpand && folder->parent == root_.get()) SetExpanded(*folder, true);
   }
   trap.Step([&] { SortChildNodes(root_.get(), true, OrderByExtension); });
+  Tell([](IPatchTreeObserver& o) { o.UpdateEnd(); });
 }
 
 TreeNode* CPatchTree::FolderNodeForItemPath(std::string_view path) {
@@ -184,7 +227,7 @@ TreeNode* CPatchTree::CreateFolderNodeUnder(std::string_view path, bool network)
 TreeNode* CPatchTree::AddItemNode(TreeNode& folder, std::shared_ptr<CPatchItem> item) {
   const std::string image = ItemImageKey(item->Name);
   TreeNode& node = AddNode(folder, folder.key + "\\" + ToLower(item->Name), item->Name, image, "");
-  node.stateImage = item->PatchAction;
+  SetStateImage(node, item->PatchAction);
   if (!set_.Items.Add(item, node.key)) {
     DetachNode(node);
     return nullptr;
@@ -202,7 +245,7 @@ TreeNode* CPatchTree::InsertItem(std::shared_ptr<CPatchItem> item, bool autoExpa
   if (!node) return nullptr;
   SortChildNodes(folder->parent, true, OrderByExtension);
   if (autoExpand) ExpandFirstLevelNodes();
-  trap.Step([&] { node->missingMark = ItemSourceMissing(*item); });
+  trap.Step([&] { SetMissingMark(*node, ItemSourceMissing(*item)); });
   Select(node);
   return node;
 }
@@ -259,6 +302,7 @@ void CPatchTree::SortChildNodes(TreeNode* node, bool recursive, bool byExtension
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
   for (std::size_t i = 0; i < ordered.size(); ++i) node->children[i] = std::move(ordered[i].second);
+  Tell([&](IPatchTreeObserver& o) { o.ChildrenReordered(*node); });
 }
 
 TreeNode* CPatchTree::IsSpecialFolderPresent(std::string_view name) const {
@@ -271,7 +315,7 @@ TreeNode* CPatchTree::IsSpecialFolderPresent(std::string_view name) const {
 
 void CPatchTree::ExpandFirstLevelNodes() {
   if (!root_) return;
-  for (const auto& child : root_->children) child->expanded = true;
+  for (const auto& child : root_->children) SetExpanded(*child, true);
 }
 
 std::string CPatchTree::GetSelectedPath() const {

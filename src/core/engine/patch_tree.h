@@ -43,6 +43,9 @@ bool IsFolderImage(std::string_view image);
 bool IsItemImage(std::string_view image);
 
 struct TreeNode {
+  // Unique for the tree's lifetime, never reused: what a view keeps to find
+  // the node again (keys change on rename, pointers die on removal).
+  std::uint32_t serial = 0;
   std::string key;
   std::string text;
   std::string image;          // collapsed
@@ -60,6 +63,30 @@ struct TreeNode {
   bool IsItem() const { return IsItemImage(image); }
 };
 
+// Told of every change of the tree's nodes, so that a view can mirror the
+// model without reading it again. Calls arrive while the tree is being
+// changed: an observer reads the nodes it is given and must not change the
+// tree from inside a call.
+class IPatchTreeObserver {
+ public:
+  virtual ~IPatchTreeObserver() = default;
+  // Every node is gone; root is the new root (not yet with children).
+  virtual void TreeReset(const TreeNode& root) = 0;
+  // node is in its parent's children at its place in the order.
+  virtual void NodeAdded(const TreeNode& node) = 0;
+  // node and everything below it are about to be freed; they are intact.
+  virtual void NodeRemoving(const TreeNode& node) = 0;
+  // Text, key, images, state image, missing-file mark or expanded changed.
+  virtual void NodeChanged(const TreeNode& node) = 0;
+  // parent's children are in a new order.
+  virtual void ChildrenReordered(const TreeNode& parent) = 0;
+  // The selected node changed (nullptr: none).
+  virtual void SelectionChanged(const TreeNode* node) = 0;
+  // A run of many changes (the whole tree rebuilt) starts and ends.
+  virtual void UpdateBegin() {}
+  virtual void UpdateEnd() {}
+};
+
 // Whether the source files an item needs exist: add needs its new file,
 // update both files, remove none.
 bool ItemSourceMissing(const CPatchItem& item);
@@ -74,7 +101,17 @@ class CPatchTree {
   // Items group by extension when sorted ("OrderByExtension" setting).
   bool OrderByExtension = false;
 
+  // Observers follow every change until removed; they must outlive that.
+  void AddObserver(IPatchTreeObserver* observer);
+  void RemoveObserver(IPatchTreeObserver* observer);
+
+  // Changes of a node's shown state, told to the observers.
+  void SetExpanded(TreeNode& node, bool expanded);
+  void SetMissingMark(TreeNode& node, bool missing);
+  void SetStateImage(TreeNode& node, std::int16_t stateImage);
+
   CPatchSet& PatchSet() { return set_; }
+  const CPatchSet& PatchSet() const { return set_; }
   TreeNode* Root() const { return root_.get(); }
   TreeNode* Find(std::string_view key) const;
 
@@ -130,7 +167,8 @@ class CPatchTree {
   void UpdateChildNodeInfo(TreeNode& folder);
 
   // Moves everything below folder into the folder whose name is newName
-  // (both top-level names): each item key has oldName replaced by newName.
+  // (both top-level names): each item key has its first-level component
+  // oldName replaced by newName (the same text deeper down stays).
   // Before an item of the target key is overwritten, asks through the
   // prompt; No leaves the item where it is. Emptied subfolders disappear.
   void UpdateChildNodeInfoEx(TreeNode& folder, std::string_view oldName, std::string_view newName,
@@ -146,7 +184,7 @@ class CPatchTree {
 
   void ExpandFirstLevelNodes();
 
-  void Select(TreeNode* node) { selectedKey_ = node ? node->key : std::string(); }
+  void Select(TreeNode* node);
   TreeNode* Selected() const { return Find(selectedKey_); }
   // The selected node's destination path: an item's folder path, a folder's
   // own path, "{app}" for the root or no selection.
@@ -174,6 +212,14 @@ class CPatchTree {
   TreeNode* CreateFolderNodeUnder(std::string_view path, bool network);
 
   CPatchSet& set_;
+  // Observer calls, each to every observer.
+  template <class Call>
+  void Tell(Call&& call) {
+    for (IPatchTreeObserver* observer : observers_) call(*observer);
+  }
+
+  std::vector<IPatchTreeObserver*> observers_;
+  std::uint32_t nextSerial_ = 1;
   std::unique_ptr<TreeNode> root_;
   std::unordered_map<std::string, TreeNode*, NoCaseHash, NoCaseEqual> byKey_;
   std::string selectedKey_;

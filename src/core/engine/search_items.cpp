@@ -61,6 +61,9 @@ void CSearchItems::SearchItems() {
   trap.Step([&] {
     low_.Clear();
     high_.Clear();
+    filteredOut_.clear();
+    filteredOutCount_ = 0;
+    filteredOutSamples_.clear();
     finder_ = std::make_unique<CFileFinder>(static_cast<IFileFinderEvents*>(this));
     scanningLow_ = true;
   });
@@ -78,7 +81,13 @@ void CSearchItems::FoundFile(const std::string& fileName) {
     const std::string key = fileName.size() > prefix ? fileName.substr(prefix) : std::string();
     if (!key.empty() && key.back() == '.') return;  // "." and ".." at any level
     events_.StatusChanged("Analyzing " + fileName);
-    if (!filter_.Admits(fileName)) return;
+    if (!filter_.Admits(fileName)) {
+      if (!IsFolder(fileName) && filteredOut_.insert(key).second) {
+        ++filteredOutCount_;
+        if (filteredOutSamples_.size() < kFilteredOutSamples) filteredOutSamples_.push_back(key);
+      }
+      return;
+    }
     (scanningLow_ ? low_ : high_).Add({fileName, key}, key);
   });
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/common/file_finder.h"
@@ -86,6 +87,13 @@ class CSearchItems : private IFileFinderEvents {
   const std::string& WildCards() const { return wildCards_; }
   const std::vector<std::string>& Patterns() const { return filter_.Patterns(); }
 
+  // Files (not folders) that the filter kept out of the comparison, counted
+  // once per relative path over both folders, and the first few of those
+  // paths (sub\file.dll) in the order found.
+  std::int32_t FilteredOutCount() const { return filteredOutCount_; }
+  const std::vector<std::string>& FilteredOutSamples() const { return filteredOutSamples_; }
+  static constexpr std::size_t kFilteredOutSamples = 5;
+
   // Runs the whole comparison; returns when it is complete. Failures are
   // logged under "QvPatchManager.CSearchItems.<procedure>" and the
   // comparison goes on.
@@ -109,6 +117,9 @@ class CSearchItems : private IFileFinderEvents {
   CFinderItems high_;
   bool scanningLow_ = false;
   std::unique_ptr<CFileFinder> finder_;
+  std::unordered_set<std::string, NoCaseHash, NoCaseEqual> filteredOut_;
+  std::int32_t filteredOutCount_ = 0;
+  std::vector<std::string> filteredOutSamples_;
 };
 
 // The warning the main window shows when a comparison added nothing: "All the

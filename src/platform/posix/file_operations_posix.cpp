@@ -42,11 +42,16 @@ class PosixUpdatableFile final : public UpdatableFile {
     }
   }
 
+  void Flush() override {
+    if (fd_ >= 0 && ::fsync(fd_) != 0) Fail();
+  }
+
   void Close() override {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail();
+    const bool flushed = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !flushed) Fail();
   }
 
  private:
@@ -71,6 +76,16 @@ std::unique_ptr<UpdatableFile> UpdatableFile::Open(const std::string& anyPath) {
   if (fd < 0) {
     RaiseDeltaError(DeltaFailure::kWriteFailed,
                     "Cannot open " + path + ": " + std::strerror(errno));
+  }
+  return std::make_unique<PosixUpdatableFile>(fd, path);
+}
+
+std::unique_ptr<UpdatableFile> UpdatableFile::CreateNew(const std::string& anyPath) {
+  const std::string path = ToNativePath(anyPath);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    RaiseDeltaError(DeltaFailure::kWriteFailed,
+                    "Cannot create " + path + ": " + std::strerror(errno));
   }
   return std::make_unique<PosixUpdatableFile>(fd, path);
 }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/file_system.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -26,13 +27,16 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::
   std::string search = folder;
   if (search.back() != '\\' && search.back() != '/') search += '\\';
   search += pattern;
-  WIN32_FIND_DATAA data{};
-  FindHandle find(::FindFirstFileA(search.c_str(), &data));
+  // The wide search reaches folders past the classic length; names come back
+  // in the ANSI code page as the ANSI search would give them.
+  WIN32_FIND_DATAW data{};
+  FindHandle find(::FindFirstFileW(WidePath(search).c_str(), &data));
   if (find.get() == INVALID_HANDLE_VALUE) return entries;
   do {
-    entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+    entries.push_back({NarrowText(data.cFileName),
+                       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                        (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
-  } while (::FindNextFileA(find.get(), &data));
+  } while (::FindNextFileW(find.get(), &data));
   return entries;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -41,6 +42,10 @@ class Win32UpdatableFile final : public UpdatableFile {
     }
   }
 
+  void Flush() override {
+    if (file_ && !::FlushFileBuffers(file_.get())) Fail();
+  }
+
   void Close() override {
     if (!file_) return;
     // Write errors that the system holds back show up when the data is flushed.
@@ -70,10 +75,10 @@ FileOpStatus StatusAfterFailure(const std::string& path) {
   const DWORD code = ::GetLastError();
   if (IsInUseError(code)) return FileOpStatus::kInUse;
   if (code == ERROR_ACCESS_DENIED) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) {
-      UniqueHandle probe(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      UniqueHandle probe(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!probe && IsInUseError(::GetLastError())) return FileOpStatus::kInUse;
     }
   }
@@ -83,11 +88,23 @@ FileOpStatus StatusAfterFailure(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<UpdatableFile> UpdatableFile::Open(const std::string& path) {
-  UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
   if (!file) {
     RaiseDeltaError(DeltaFailure::kWriteFailed,
                     "Cannot open " + path + ": error " + std::to_string(::GetLastError()));
+  }
+  return std::make_unique<Win32UpdatableFile>(std::move(file), path);
+}
+
+std::unique_ptr<UpdatableFile> UpdatableFile::CreateNew(const std::string& path) {
+  UniqueHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+  if (!file) {
+    RaiseDeltaError(DeltaFailure::kWriteFailed,
+                    "Cannot create " + path + ": error " + std::to_string(::GetLastError()));
   }
   return std::make_unique<Win32UpdatableFile>(std::move(file), path);
 }
@@ -97,16 +114,18 @@ bool CreateFolders(const std::string& path) {
   // that exist already (or are a drive) fail harmlessly.
   for (std::size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
        at = path.find_first_of("\\/", at + 1)) {
-    ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    ::CreateDirectoryW(WidePath(path.substr(0, at)).c_str(), nullptr);
   }
-  ::CreateDirectoryA(path.c_str(), nullptr);
+  ::CreateDirectoryW(WidePath(path).c_str(), nullptr);
   return FolderExists(path);
 }
 
-bool RemoveEmptyFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
+bool RemoveEmptyFolder(const std::string& path) {
+  return ::RemoveDirectoryW(WidePath(path).c_str()) != 0;
+}
 
 FileOpStatus ReplaceFileByRename(const std::string& source, const std::string& target) {
-  if (::MoveFileExA(source.c_str(), target.c_str(),
+  if (::MoveFileExW(WidePath(source).c_str(), WidePath(target).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return FileOpStatus::kOk;
   }
@@ -114,22 +133,24 @@ FileOpStatus ReplaceFileByRename(const std::string& source, const std::string& t
 }
 
 FileOpStatus DeleteFileReporting(const std::string& path) {
-  if (::DeleteFileA(path.c_str())) return FileOpStatus::kOk;
+  if (::DeleteFileW(WidePath(path).c_str())) return FileOpStatus::kOk;
   return StatusAfterFailure(path);
 }
 
 bool SetReadOnly(const std::string& path, bool readOnly) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   const DWORD changed = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
                                  : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
-  return ::SetFileAttributesA(path.c_str(), changed) != 0;
+  return ::SetFileAttributesW(WidePath(path).c_str(), changed) != 0;
 }
 
 bool ScheduleReplaceAtRestart(const std::string& source, const std::string& target) {
   const DWORD flags =
       MOVEFILE_DELAY_UNTIL_REBOOT | (target.empty() ? 0 : MOVEFILE_REPLACE_EXISTING);
-  return ::MoveFileExA(source.c_str(), target.empty() ? nullptr : target.c_str(), flags) != 0;
+  const std::wstring from = WidePath(source);
+  const std::wstring to = WidePath(target);
+  return ::MoveFileExW(from.c_str(), target.empty() ? nullptr : to.c_str(), flags) != 0;
 }
 
 }  // namespace mw::platform

@@ -5,6 +5,7 @@
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 namespace {
@@ -67,7 +68,7 @@ class Win32AtomicSink final : public AtomicFileSink {
       : file_(std::move(file)), temp_(std::move(temp)), target_(std::move(target)) {}
   ~Win32AtomicSink() override {
     file_.reset();
-    if (!committed_) ::DeleteFileA(temp_.c_str());
+    if (!committed_) ::DeleteFileW(WidePath(temp_).c_str());
   }
 
   void Write(const void* data, std::size_t size) override {
@@ -84,7 +85,7 @@ class Win32AtomicSink final : public AtomicFileSink {
   void Commit() override {
     if (!::FlushFileBuffers(file_.get())) Fail();
     file_.reset();
-    if (!::MoveFileExA(temp_.c_str(), target_.c_str(),
+    if (!::MoveFileExW(WidePath(temp_).c_str(), WidePath(target_).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       Fail();
     }
@@ -106,7 +107,7 @@ class Win32AtomicSink final : public AtomicFileSink {
 }  // namespace
 
 std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
-  UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  UniqueHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                                   nullptr));
   if (!file) {
@@ -127,7 +128,7 @@ std::unique_ptr<AtomicFileSink> AtomicFileSink::Create(const std::string& path) 
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = path + ".~" + std::to_string(::GetCurrentProcessId()) + "~" +
                              std::to_string(::InterlockedIncrement(&counter));
-    UniqueHandle file(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    UniqueHandle file(::CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) return std::make_unique<Win32AtomicSink>(std::move(file), temp, path);
     if (::GetLastError() != ERROR_FILE_EXISTS) break;

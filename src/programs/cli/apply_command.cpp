@@ -10,6 +10,7 @@
 #include "core/engine/patcher_reader.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "programs/cli/apply_console.h"
 #include "programs/cli/command.h"
 #include "programs/cli/system_console.h"
 
@@ -17,43 +18,6 @@ namespace mw::cli {
 namespace {
 
 using InUseAnswer = IApplyHost::InUseAnswer;
-
-// The applier's questions answered by the options, each one shown as a
-// status line with its answer.
-class ConsoleApplyHost final : public IApplyHost {
- public:
-  ConsoleApplyHost(ConsoleStatus& status, bool yes, InUseAnswer inUse)
-      : status_(status), yes_(yes), inUse_(inUse) {}
-
-  bool AskOverwrite(const std::string& path) override {
-    return Answer("'" + path + "' exists already. Overwrite it?");
-  }
-  bool AskDeleteReadOnly(const std::string& path) override {
-    return Answer("'" + path + "' is read-only. Delete it?");
-  }
-  InUseAnswer FileInUse(const std::string& path) override {
-    static const char* const kNames[] = {"retry", "skip it", "cancel the update",
-                                         "replace it when Windows next starts"};
-    status_.Line("'" + path + "' is in use: " + kNames[static_cast<int>(inUse_)] + " (--in-use)");
-    return inUse_;
-  }
-  bool RegisterServer(const std::string& path, bool registering, std::string& failure) override {
-    return RegisterComServerForItem(path, registering, failure);
-  }
-  void Progress(std::size_t index, std::size_t count, const PatcherItemRecord& item) override {
-    status_.Progress(index + 1, count, item.Path + "\\" + item.Name);
-  }
-
- private:
-  bool Answer(const std::string& question) {
-    status_.Line(question + (yes_ ? " Yes (--yes)" : " No (the safe answer; --yes says yes)"));
-    return yes_;
-  }
-
-  ConsoleStatus& status_;
-  bool yes_;
-  InUseAnswer inUse_;
-};
 
 InUseAnswer InUseOption(const ParsedArguments& arguments) {
   const std::string value = arguments.Value("in-use").value_or("cancel");
@@ -63,9 +27,8 @@ InUseAnswer InUseOption(const ParsedArguments& arguments) {
   throw UsageError("--in-use takes cancel, skip or restart, not '" + value + "'");
 }
 
-// The folder map from the --folder options. Raises UsageError for a
-// malformed or repeated token; nullopt (after saying why) when a folder does
-// not exist.
+}  // namespace
+
 std::optional<FolderMap> FoldersFromOptions(CommandRun& run) {
   const std::vector<std::string> given = run.arguments.Values("folder");
   if (given.empty()) throw UsageError("no --folder is given; at least {app}=DIR is needed");
@@ -82,6 +45,8 @@ std::optional<FolderMap> FoldersFromOptions(CommandRun& run) {
   }
   return folders;
 }
+
+namespace {
 
 ExitCode RunApply(CommandRun& run) {
   const InUseAnswer inUse = InUseOption(run.arguments);
@@ -116,6 +81,7 @@ ExitCode RunApply(CommandRun& run) {
     const ComApartment apartment;
     result = ApplyPatcher(*patcher, data, options, host);
   }
+  if (!result.recovery.empty()) run.status.Line(result.recovery);
   for (const ItemResult& item : result.items) {
     std::string outcome = ItemOutcomeName(item.outcome);
     outcome.resize(std::max<std::size_t>(outcome.size(), 16), ' ');
@@ -123,8 +89,10 @@ ExitCode RunApply(CommandRun& run) {
                     (item.message.empty() ? "" : ": " + item.message));
   }
   run.status.Line(result.message);
-  if (!result.backupFolder.empty()) run.status.Line("Backup copies: " + result.backupFolder);
-  if (!result.logFile.empty()) run.status.Line("Log: " + result.logFile);
+  if (!result.backupFolder.empty()) {
+    run.status.Line("Backup copies: " + platform::ToNativePath(result.backupFolder));
+  }
+  if (!result.logFile.empty()) run.status.Line("Log: " + platform::ToNativePath(result.logFile));
   return static_cast<ExitCode>(static_cast<int>(result.status));
 }
 
@@ -137,6 +105,7 @@ const CommandRegistration kApply({
                "      folder token its items use needs a --folder; an item whose token has\n"
                "      none is refused, and so is the whole update unless the patcher allows\n"
                "      partial updates. Old files are checked before anything is written.\n"
+               "      An update that was interrupted in these folders is undone first.\n"
                "      --no-backup  keep no backup copies (the patcher's setting otherwise)\n"
                "      --log FILE   write the update's log to FILE\n"
                "      --yes        overwrite existing files and delete read-only files when\n"

@@ -81,7 +81,8 @@ ExitCode RunBuild(CommandRun& run) {
     return ExitCode::kSuccess;
   }
   if (prompt.Declined()) {
-    run.Error("refused: " + outputFile + " exists already and is kept (--yes replaces it)");
+    run.Error("refused: " + platform::ToNativePath(outputFile) +
+              " exists already and is kept (--yes replaces it)");
     return ExitCode::kRefused;
   }
   // The build checks the files first and writes nothing when one is missing.

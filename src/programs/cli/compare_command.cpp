@@ -9,24 +9,34 @@
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
 #include "programs/cli/command.h"
+#include "programs/cli/engine_console.h"
 #include "programs/cli/system_console.h"
 
 namespace mw::cli {
 namespace {
 
 // The comparison's status pane is the console; its status bar the indicator.
+// The comparison names the files it finds in the core's backslash form, each
+// one in quotes in a status line or after "Analyzing " in the status text;
+// the console shows them as this system writes paths.
 class ConsoleSearchEvents final : public ISearchItemsEvents {
  public:
   explicit ConsoleSearchEvents(ConsoleStatus& status) : status_(status) {}
 
-  void AddStatusLine(const std::string& text) override { status_.Line(text); }
+  void AddStatusLine(const std::string& text) override { status_.Line(QuotedPathsShown(text)); }
   // Lines already written to a console stay; there is nothing to clear.
   void StatusClear() override { status_.ClearIndicator(); }
   void FinishedChecking(bool& itemsAdded, bool& identicalSkipped) override {
     this->itemsAdded = itemsAdded;
     this->identicalSkipped = identicalSkipped;
   }
-  void StatusChanged(const std::string& text) override { status_.Activity(text); }
+  void StatusChanged(const std::string& text) override {
+    constexpr std::string_view kAnalyzing = "Analyzing ";
+    status_.Activity(text.rfind(kAnalyzing, 0) == 0
+                         ? std::string(kAnalyzing) +
+                               platform::ToNativePath(text.substr(kAnalyzing.size()))
+                         : text);
+  }
 
   bool itemsAdded = false;
   bool identicalSkipped = false;
@@ -34,6 +44,21 @@ class ConsoleSearchEvents final : public ISearchItemsEvents {
  private:
   ConsoleStatus& status_;
 };
+
+// What the filter left out, when a filter was given: how many files and the
+// first few of them, as paths below the compared folders.
+void ReportFilteredOut(CommandRun& run, const CSearchItems& search) {
+  const std::int32_t count = search.FilteredOutCount();
+  std::string line = "The filter \"" + search.WildCards() + "\" left out " +
+                     (count == 0 ? std::string("no file")
+                                 : std::to_string(count) + (count == 1 ? " file" : " files"));
+  const auto& samples = search.FilteredOutSamples();
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    line += (i == 0 ? ": " : ", ") + platform::ToNativePath(samples[i]);
+  }
+  if (count > static_cast<std::int32_t>(samples.size())) line += ", ...";
+  run.status.Line(line);
+}
 
 // The source folder named by an argument, or nullopt after saying why not.
 std::optional<std::string> SourceFolder(CommandRun& run, const std::string& argument) {
@@ -87,8 +112,12 @@ ExitCode RunCompare(CommandRun& run) {
   search.NewFolder = *newFolder;
   search.UseSubFolders = !arguments.Has("no-subfolders");
   search.StartPath = destination;
-  search.SetWildCards(arguments.Value("filter").value_or("*.*"));
+  // Every file by default: a build server wants the whole tree, and "*.*"
+  // would leave out names without a dot.
+  const std::optional<std::string> filter = arguments.Value("filter");
+  search.SetWildCards(filter.value_or("*"));
   search.SearchItems();
+  if (filter) ReportFilteredOut(run, search);
 
   if (const auto warning = FinishedCheckingWarning(events.itemsAdded, events.identicalSkipped)) {
     run.Error("refused: " + *warning + " No patch set was written.");
@@ -103,14 +132,15 @@ ExitCode RunCompare(CommandRun& run) {
     run.Error("could not write " + *output);
     return ExitCode::kFailed;
   }
-  run.status.Line("Wrote " + std::to_string(set.Items.Count()) + " patch items to " + *output);
+  run.status.Line("Wrote " + std::to_string(set.Items.Count()) + " patch items to " +
+                  platform::ToNativePath(setFile));
   return ExitCode::kSuccess;
 }
 
 const CommandRegistration kCompare({
     .name = "compare",
     .helpOrder = 10,
-    .synopsis = "compare OLD NEW --output SET.pts [--dest {app}\\sub] [--filter \"*.*\"]\n"
+    .synopsis = "compare OLD NEW --output SET.pts [--dest {app}\\sub] [--filter \"*\"]\n"
                 "          [--no-subfolders] [--yes]",
     .summary = "      Compares the folder of the old version with that of the new one and\n"
                "      writes a patch set: a changed file becomes an update item, a file only\n"
@@ -118,7 +148,7 @@ const CommandRegistration kCompare({
                "      relative to the set's folder; the set builds SET.exe beside it.\n"
                "      --dest     destination of the items (default {app})\n"
                "      --filter   file name patterns, separated by ';', ',' or blanks (default\n"
-               "                 \"*.*\", which takes only names with a dot)\n"
+               "                 \"*\", every file); the files it leaves out are counted\n"
                "      --no-subfolders  compare the two folders' own files only\n"
                "      --yes      replace SET.pts when it exists (without it, it is kept)\n"
                "      Identical folders are refused: no patch set is written.\n",

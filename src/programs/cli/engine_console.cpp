@@ -5,6 +5,22 @@
 
 namespace mw::cli {
 
+std::string QuotedPathsShown(const std::string& text) {
+  std::string shown;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t open = text.find('\'', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    const std::string quoted = text.substr(open + 1, close - open - 1);
+    const bool isPath = !quoted.empty() && (quoted[0] == '\\' || quoted.find(":\\") == 1);
+    shown +=
+        text.substr(at, open + 1 - at) + (isPath ? platform::ToNativePath(quoted) : quoted) + "'";
+    at = close + 1;
+  }
+  return shown + text.substr(at);
+}
+
 void ConsoleEngineEvents::AddStatusLine(const std::string& text) {
   FlushLine();
   pending_ = text;
@@ -15,8 +31,12 @@ void ConsoleEngineEvents::Progress(std::int16_t& percent) {
   status_.Progress(static_cast<std::size_t>(percent < 0 ? 0 : percent), 100, pending_);
 }
 
+void ConsoleEngineEvents::StatusText(const std::string& text) {
+  status_.Activity(QuotedPathsShown(text));
+}
+
 void ConsoleEngineEvents::FlushLine() {
-  if (hasPending_) status_.Line(pending_);
+  if (hasPending_) status_.Line(QuotedPathsShown(pending_));
   pending_.clear();
   hasPending_ = false;
 }
@@ -37,7 +57,9 @@ platform::ConsolePrompt::AnswerPolicy YesPolicy(bool yes) {
 FlagPrompt::FlagPrompt(bool yes, std::ostream& out) : console_(YesPolicy(yes), out) {}
 
 platform::PromptAnswer FlagPrompt::Ask(const platform::PromptRequest& request) {
-  const platform::PromptAnswer answer = console_.Ask(request);
+  platform::PromptRequest shown = request;
+  shown.text = QuotedPathsShown(request.text);
+  const platform::PromptAnswer answer = console_.Ask(shown);
   if (answer == platform::PromptAnswer::No || answer == platform::PromptAnswer::Cancel) {
     declined_ = true;
   }
@@ -45,9 +67,24 @@ platform::PromptAnswer FlagPrompt::Ask(const platform::PromptRequest& request) {
 }
 
 bool LoadPatchSetArgument(CommandRun& run, CPatchSet& set) {
-  set.PathFileName = FullPathFromArgument(run.arguments.positional[0]);
-  if (platform::FileExists(set.PathFileName) && set.LoadFromFile()) return true;
-  run.Error("refused: " + run.arguments.positional[0] + " cannot be read as a patch set");
+  const std::string& named = run.arguments.positional[0];
+  set.PathFileName = FullPathFromArgument(named);
+  const std::optional<std::string> text = platform::FileExists(set.PathFileName)
+                                              ? platform::ReadWholeFile(set.PathFileName)
+                                              : std::nullopt;
+  if (!text) {
+    run.Error("refused: " + named + " cannot be read as a patch set");
+    return false;
+  }
+  // The builder's Open test: anything else (random bytes, another INI file)
+  // would load as an empty set and build a patcher that updates nothing.
+  if (!IsPatchSetText(*text)) {
+    run.Error("refused: Unable to load the patch set file '" + named +
+              "'. This file is not in a recognizable format.");
+    return false;
+  }
+  if (set.LoadFromText(*text)) return true;
+  run.Error("refused: " + named + " cannot be read as a patch set");
   return false;
 }
 

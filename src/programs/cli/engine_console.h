@@ -17,7 +17,7 @@ class ConsoleEngineEvents final : public IPatchEngineEvents {
   explicit ConsoleEngineEvents(ConsoleStatus& status) : status_(status) {}
   ~ConsoleEngineEvents() override { FlushLine(); }
 
-  void StatusText(const std::string& text) override { status_.Activity(text); }
+  void StatusText(const std::string& text) override;
   void AddStatusLine(const std::string& text) override;
   // The engine completes a line in pieces (" done"); it is printed whole.
   void AddStatusText(const std::string& text) override { pending_ += text; }
@@ -48,6 +48,11 @@ class FlagPrompt final : public platform::IPrompt {
   platform::ConsolePrompt console_;
   bool declined_ = false;
 };
+
+// The engine's messages name files in quotes, in the core's backslash form;
+// the console shows each quoted path (one that starts at a drive or at the
+// root) as this system writes paths, and leaves other quoted text alone.
+std::string QuotedPathsShown(const std::string& text);
 
 // Loads the patch set named by the command's first argument into `set`;
 // false, after reporting the refusal, when it cannot be read as one.

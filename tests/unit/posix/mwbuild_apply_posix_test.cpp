@@ -108,26 +108,26 @@ TEST_F(MwbuildApplyTest, ApplyTurnsTheOldVersionIntoTheNewOne) {
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(test::ReadFileTree(target), test::DemoNewTree());
-  const std::string core = platform::FromNativePath(target);
+  // Paths as this system writes them.
   EXPECT_EQ(result.out,
             "Updating Demo from 1.0 to 2.0 (4 items)\n"
             "  done             " +
-                core +
-                "\\app.exe: Written.\n"
+                target +
+                "/app.exe: Written.\n"
                 "  done             " +
-                core +
-                "\\bin\\core.dll: Written.\n"
+                target +
+                "/bin/core.dll: Written.\n"
                 "  done             " +
-                core +
-                "\\docs\\notes.txt: Written.\n"
+                target +
+                "/docs/notes.txt: Written.\n"
                 "  done             " +
-                core +
-                "\\legacy.txt: Removed.\n"
+                target +
+                "/legacy.txt: Removed.\n"
                 "The update was applied.\n");
   // A second run finds everything current and changes nothing.
   const test::MwbuildResult again = Apply(Patcher(), target);
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
-  EXPECT_NE(again.out.find("  already current  " + core + "\\app.exe"), std::string::npos)
+  EXPECT_NE(again.out.find("  already current  " + target + "/app.exe"), std::string::npos)
       << again.out;
   EXPECT_EQ(test::ReadFileTree(target), test::DemoNewTree());
 }
@@ -220,8 +220,7 @@ TEST_F(MwbuildApplyTest, AnExistingFileIsKeptUnlessYesIsGiven) {
     ASSERT_TRUE(platform::WriteWholeFile(target + "/docs/notes.txt", "my own notes"));
     const test::MwbuildResult result = Apply(Patcher(), target, c.options);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.options << "\n" << result.out << result.err;
-    const std::string question =
-        "'" + platform::FromNativePath(target) + "\\docs\\notes.txt' exists already. " + c.answer;
+    const std::string question = "'" + target + "/docs/notes.txt' exists already. " + c.answer;
     EXPECT_NE(result.out.find(question), std::string::npos) << result.out;
     EXPECT_EQ(*platform::ReadWholeFile(target + "/docs/notes.txt"),
               c.overwritten ? "Release notes\r\n" : "my own notes")

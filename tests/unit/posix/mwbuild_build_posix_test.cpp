@@ -75,5 +75,32 @@ TEST_F(MwbuildBuildTest, MissingFilesAreListedAndRefused) {
   EXPECT_EQ(result.exitCode, 1) << result.err;
 }
 
+// The builder's Open test: a file that is not a patch set is refused before
+// anything is built, with the builder's words.
+TEST_F(MwbuildBuildTest, AFileThatIsNotAPatchSetIsRefused) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"random bytes", std::string("\x7f"
+                                   "ELF\x02\x01\x01\0\xff\xfe [x]\r\n\x01",
+                                   16)},
+      {"another INI file", "[General]\r\nA=1\r\n[List]\r\n[Other]\r\nB=2\r\n"},
+      {"an empty file", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_.File("not-a-set.pts");
+    ASSERT_TRUE(platform::WriteWholeFile(file, c.text));
+    const test::MwbuildResult result =
+        mwbuild_.Run("build " + Quoted(file) + " --output " + Quoted(patcher_));
+    EXPECT_EQ(result.exitCode, 1) << c.name << result.out << result.err;
+    EXPECT_EQ(result.err, "mwbuild: refused: Unable to load the patch set file '" + file +
+                              "'. This file is not in a recognizable format.\n")
+        << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_FALSE(platform::FileExists(patcher_)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mw

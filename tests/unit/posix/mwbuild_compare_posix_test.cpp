@@ -9,6 +9,7 @@
 #include "support/demo_update.h"
 #include "support/runtimes.h"
 #include "support/temp_dir.h"
+#include "unit/posix/interrupted_apply.h"
 #include "unit/posix/mwbuild_runner.h"
 
 namespace mw {
@@ -67,26 +68,27 @@ TEST_F(MwbuildCompareTest, WritesASetWithPathsRelativeToIt) {
   const test::MwbuildResult result = Compare(Old(), New());
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  const std::string low = platform::FromNativePath(Old());
-  const std::string high = platform::FromNativePath(New());
+  // Paths as this system writes them.
+  const std::string low = Old();
+  const std::string high = New();
   EXPECT_EQ(result.out,
             "Adding patch items...\n"
             // A folder's own files come before its subfolders'.
             "Added an 'update file' patch item for file pair '" +
-                low + "\\app.exe' and '" + high +
-                "\\app.exe'\n"
+                low + "/app.exe' and '" + high +
+                "/app.exe'\n"
                 "Added a 'remove file' patch item for '" +
                 low +
-                "\\legacy.txt'\n"
+                "/legacy.txt'\n"
                 "Added an 'update file' patch item for file pair '" +
-                low + "\\bin\\core.dll' and '" + high +
-                "\\bin\\core.dll'\n"
+                low + "/bin/core.dll' and '" + high +
+                "/bin/core.dll'\n"
                 "Identical files '" +
-                low + "\\bin\\same.dat' and '" + high +
-                "\\bin\\same.dat', skipping\n"
+                low + "/bin/same.dat' and '" + high +
+                "/bin/same.dat', skipping\n"
                 "Added an 'add file' patch item for '" +
                 high +
-                "\\docs\\notes.txt'\n"
+                "/docs/notes.txt'\n"
                 "Finished adding patch items.\n"
                 "Wrote 4 patch items to " +
                 Set() + "\n");
@@ -109,6 +111,10 @@ TEST_F(MwbuildCompareTest, DestinationFilterAndSubfolders) {
   const test::MwbuildResult result =
       Compare(Old(), New(), "--dest '{app}\\Tool' --filter '*.exe;*.dll' --no-subfolders");
   EXPECT_EQ(result.exitCode, 0) << result.err;
+  // legacy.txt in the old folder; the subfolders are not looked at.
+  EXPECT_NE(result.out.find("The filter \"*.exe;*.dll\" left out 1 file: legacy.txt\n"),
+            std::string::npos)
+      << result.out;
   CPatchSet set;
   set.PathFileName = platform::FromNativePath(Set());
   ASSERT_TRUE(set.LoadFromFile());
@@ -158,6 +164,36 @@ TEST_F(MwbuildCompareTest, AnExistingSetIsKeptUnlessYesIsGiven) {
   EXPECT_EQ(platform::ReadWholeFile(Set())->rfind("[General]\r\n", 0), 0u);
 }
 
+// Every file by default, names without a dot too; a filter says what it left out.
+TEST_F(MwbuildCompareTest, TheDefaultTakesEveryFileAndAFilterCountsWhatItLeftOut) {
+  ASSERT_TRUE(test::WriteFileTree(Old(), {{"README", "old"}, {"bin\\tool", "t1"}, {"a.txt", "1"}}));
+  ASSERT_TRUE(test::WriteFileTree(New(), {{"README", "new"},
+                                          {"bin\\tool", "t2"},
+                                          {"a.txt", "2"},
+                                          {"LICENSE", "l"},
+                                          {"b", "b"},
+                                          {"c", "c"},
+                                          {"d", "d"},
+                                          {"e", "e"}}));
+  test::MwbuildResult result = Compare(Old(), New());
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.find("left out"), std::string::npos) << result.out;
+  CPatchSet set;
+  set.PathFileName = platform::FromNativePath(Set());
+  ASSERT_TRUE(set.LoadFromFile());
+  bool sawReadme = false;
+  for (const auto& item : set.Items) sawReadme |= item->Name == "README";
+  EXPECT_TRUE(sawReadme);
+
+  result = Compare(Old(), New(), "--filter '*.*' --yes");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  // Counted once per path over both folders; the first five named.
+  EXPECT_NE(result.out.find("\nThe filter \"*.*\" left out 7 files: README, bin/tool, b, c, d, "
+                            "...\n"),
+            std::string::npos)
+      << result.out;
+}
+
 TEST_F(MwbuildCompareTest, CompareThenApplyTurnsOldIntoNew) {
   ASSERT_EQ(Compare(Old(), New()).exitCode, 0);
   EXPECT_EQ(PatchACopy(Old()), test::DemoNewTree());
@@ -173,9 +209,39 @@ TEST_F(MwbuildCompareTest, CompareThenApplyOnTheCorpusTree) {
   // build runs it, and the demo tree above covers the same path here.
   GTEST_SKIP() << "too slow under AddressSanitizer";
 #endif
-  const test::MwbuildResult result = Compare(oldFolder, newFolder, "--filter '*'");
+  const test::MwbuildResult result = Compare(oldFolder, newFolder);
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(PatchACopy(oldFolder), test::ReadFileTree(newFolder));
+  EXPECT_TRUE(PatchACopy(oldFolder) == test::ReadFileTree(newFolder));
+  // Folders too: the folders of the removed version are gone, nothing is left over.
+  const std::string installed = dir_.File("installed");
+  EXPECT_EQ(
+      test::SnapshotDifferences(test::SnapshotFolder(installed), test::SnapshotFolder(newFolder)),
+      "");
+
+  // Killed at a few points of its journal: the restore alone gives the old
+  // tree byte for byte, the next run the new one.
+  const test::FolderSnapshot oldTree = test::SnapshotFolder(oldFolder);
+  const test::FolderSnapshot newTree = test::SnapshotFolder(newFolder);
+  const std::string env = "env XDG_CONFIG_HOME=" + Quoted(dir_.File("config")) +
+                          " XDG_STATE_HOME=" + Quoted(dir_.File("state")) + " " +
+                          Quoted(MW_MWBUILD_PATH) + " ";
+  const std::string folder = " --folder " + Quoted("{app}=" + installed);
+  for (const std::size_t line : {2, 9, 30}) {
+    SCOPED_TRACE("killed at journal line " + std::to_string(line));
+    test::ResetFolder(installed, oldFolder);
+    const bool killed = test::RunAndKillAtJournalLine(
+        env + "apply " + Quoted(dir_.File("patcher.exe")) + folder + " --no-backup",
+        test::JournalOf(installed), line);
+    if (killed) {
+      const test::MwbuildResult restored = mwbuild_.Run("restore" + folder);
+      EXPECT_EQ(restored.exitCode, 0) << restored.out << restored.err;
+      EXPECT_EQ(test::SnapshotDifferences(test::SnapshotFolder(installed), oldTree), "");
+    }
+    const test::MwbuildResult applied =
+        mwbuild_.Run("apply " + Quoted(dir_.File("patcher.exe")) + folder + " --no-backup");
+    EXPECT_EQ(applied.exitCode, 0) << applied.out << applied.err;
+    EXPECT_EQ(test::SnapshotDifferences(test::SnapshotFolder(installed), newTree), "");
+  }
 }
 
 }  // namespace

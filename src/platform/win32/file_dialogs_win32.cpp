@@ -1,0 +1,96 @@
+#include "platform/win32/file_dialogs_win32.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace mw::platform {
+
+namespace {
+
+// Large enough for any path the ANSI functions can return; a name that
+// does not fit is the dialog's failure, reported as a cancel.
+constexpr DWORD kNameBufferSize = 32768;
+
+std::string WithoutLeadingDot(const std::string& extension) {
+  return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
+}
+
+std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& request,
+                                         DWORD flags, bool save) {
+  const std::string filter = CommonDialogFilter(request.filter);
+  const std::string extension = WithoutLeadingDot(request.defaultExtension);
+  std::vector<char> name(kNameBufferSize, '\0');
+  request.fileName.copy(name.data(), name.size() - 1);
+
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
+  dialog.nFilterIndex = request.filterIndex > 0 ? static_cast<DWORD>(request.filterIndex) : 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = kNameBufferSize;
+  dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
+  dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  // OFN_NOCHANGEDIR: relative paths elsewhere in the program must not move
+  // with the folder the user browsed to.
+  dialog.Flags = flags | OFN_NOCHANGEDIR;
+
+  const BOOL chosen = save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
+  if (!chosen || name[0] == '\0') return std::nullopt;
+  return std::string(name.data());
+}
+
+int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data != 0) {
+    ::SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string CommonDialogFilter(const std::string& filter) {
+  std::string result = filter;
+  for (char& character : result) {
+    if (character == '|') character = '\0';
+  }
+  result.push_back('\0');
+  result.push_back('\0');
+  return result;
+}
+
+std::optional<std::string> Win32FileDialogs::OpenFile(const FileDialogRequest& request) {
+  DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
+  if (request.fileMustExist) flags |= OFN_FILEMUSTEXIST;
+  return RunFileDialog(owner_, request, flags, false);
+}
+
+std::optional<std::string> Win32FileDialogs::SaveFile(const FileDialogRequest& request) {
+  const DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+  return RunFileDialog(owner_, request, flags, true);
+}
+
+std::optional<std::string> Win32FileDialogs::PickFolder(const FileDialogRequest& request) {
+  char displayName[MAX_PATH] = {};
+  BROWSEINFOA browse = {};
+  browse.hwndOwner = owner_;
+  browse.pszDisplayName = displayName;
+  browse.lpszTitle = request.title.empty() ? nullptr : request.title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+  if (!request.initialFolder.empty()) {
+    browse.lpfn = BrowseCallback;
+    browse.lParam = reinterpret_cast<LPARAM>(request.initialFolder.c_str());
+  }
+  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&browse);
+  if (chosen == nullptr) return std::nullopt;
+  char path[MAX_PATH] = {};
+  const BOOL isPath = ::SHGetPathFromIDListA(chosen, path);
+  ::CoTaskMemFree(chosen);
+  if (!isPath || path[0] == '\0') return std::nullopt;
+  return std::string(path);
+}
+
+}  // namespace mw::platform

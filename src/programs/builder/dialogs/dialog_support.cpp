@@ -1,0 +1,84 @@
+#include "programs/builder/dialogs/dialog_support.h"
+
+#include "core/common/trap.h"
+#include "platform/file_system.h"
+#include "programs/controls/control_window.h"
+#include "programs/win/text.h"
+
+namespace mw::builder {
+
+std::string ControlText(HWND dialog, int id) {
+  HWND control = ::GetDlgItem(dialog, id);
+  const int length = ::GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+  return win::Narrow(text);
+}
+
+void SetControlText(HWND dialog, int id, const std::string& text) {
+  ::SetDlgItemTextW(dialog, id, win::Widen(text).c_str());
+}
+
+LabelFont::~LabelFont() {
+  if (font_) ::DeleteObject(font_);
+}
+
+void LabelFont::Apply(HWND dialog, std::initializer_list<int> ids, int heightPercent) {
+  if (!font_) {
+    LOGFONTW face{};
+    HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0));
+    if (!dialogFont) dialogFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    ::GetObjectW(dialogFont, sizeof(face), &face);
+    face.lfWeight = FW_BOLD;
+    face.lfHeight = face.lfHeight * heightPercent / 100;
+    font_ = ::CreateFontIndirectW(&face);
+  }
+  for (int id : ids) ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+}
+
+void LinkLabels::Attach(HWND dialog, int id, const std::string& caption,
+                        std::function<void()> onClick) {
+  HWND window = ::GetDlgItem(dialog, id);
+  controls::ControlWindow* link = controls::ControlWindow::FromWindow(window);
+  if (!link) return;
+  controls::IControl& control = link->Control();
+  control.SetSite(this);
+  control.InitNew();
+  if (std::string(control.ClassName()) == "QvLinkEx") {
+    static_cast<controls::ILinkEx&>(control).SetCaption(caption);
+  }
+  entries_.push_back({window, std::move(onClick)});
+}
+
+void LinkLabels::Click(controls::IControl& link) {
+  for (const Entry& entry : entries_) {
+    if (entry.window == link.hwnd() && entry.onClick) entry.onClick();
+  }
+}
+
+void PlaceOverFrame(HWND child, HWND parent, int frameId) {
+  RECT frame{};
+  ::GetWindowRect(::GetDlgItem(parent, frameId), &frame);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&frame), 2);
+  ::SetWindowPos(child, HWND_TOP, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOACTIVATE);
+}
+
+void SelectAllText(HWND edit) { ::PostMessageW(edit, EM_SETSEL, 0, -1); }
+
+std::string BuilderFolder() {
+  std::string folder = platform::ProgramFolder();
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+void ShowHelpTopic(const DialogServices& services, std::string_view topic) {
+  if (!services.showHelp) return;
+  try {
+    services.showHelp(topic);
+  } catch (...) {
+    // Help that cannot be shown is not reported.
+  }
+}
+
+}  // namespace mw::builder

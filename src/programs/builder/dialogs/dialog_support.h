@@ -1,0 +1,93 @@
+// Small pieces the builder's dialogs share: text of controls in the ANSI
+// code page, the bold label font, the builder's link labels hosted in a
+// dialog, and a prompt that falls back to the system's message box.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/prompt.h"
+#include "platform/win32/file_dialogs_win32.h"
+#include "platform/win32/prompt_win32.h"
+#include "programs/builder/dialogs/dialog_services.h"
+#include "programs/controls/qv_controls.h"
+
+namespace mw::builder {
+
+// A control's text in the ANSI code page; SetText the reverse.
+std::string ControlText(HWND dialog, int id);
+void SetControlText(HWND dialog, int id, const std::string& text);
+
+// A bold (and optionally larger) copy of a dialog's font, owned here and
+// set on the given labels.
+class LabelFont {
+ public:
+  LabelFont() = default;
+  ~LabelFont();
+  LabelFont(const LabelFont&) = delete;
+  LabelFont& operator=(const LabelFont&) = delete;
+  void Apply(HWND dialog, std::initializer_list<int> ids, int heightPercent = 100);
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+// The "[Pick File]"/"[Browse]"/"[Change]" links of one dialog: the builder's
+// own link label controls from the template, given their caption and a
+// click handler.
+class LinkLabels : public controls::IControlSite {
+ public:
+  void Attach(HWND dialog, int id, const std::string& caption, std::function<void()> onClick);
+  void Click(controls::IControl& link) override;
+
+ private:
+  struct Entry {
+    HWND window;
+    std::function<void()> onClick;
+  };
+  std::vector<Entry> entries_;
+};
+
+// The services' prompt, or a system message box owned by `owner`.
+class DialogPrompt {
+ public:
+  DialogPrompt(const DialogServices& services, HWND owner)
+      : chosen_(services.prompt), fallback_(owner) {}
+  platform::IPrompt& Get() { return chosen_ ? *chosen_ : fallback_; }
+
+ private:
+  platform::IPrompt* chosen_;
+  platform::Win32Prompt fallback_;
+};
+
+// The services' file dialogs, or the system's owned by `owner`.
+class DialogFileDialogs {
+ public:
+  DialogFileDialogs(const DialogServices& services, HWND owner)
+      : chosen_(services.fileDialogs), fallback_(owner) {}
+  platform::IFileDialogs& Get() { return chosen_ ? *chosen_ : fallback_; }
+
+ private:
+  platform::IFileDialogs* chosen_;
+  platform::Win32FileDialogs fallback_;
+};
+
+// Places a child dialog over a hidden frame control of its parent.
+void PlaceOverFrame(HWND child, HWND parent, int frameId);
+
+// Selects all text of an edit control (on focus).
+void SelectAllText(HWND edit);
+
+// The builder's folder, with a trailing backslash, for file dialogs that
+// have no last-used folder.
+std::string BuilderFolder();
+
+// Calls the services' help for a topic, ignoring any failure.
+void ShowHelpTopic(const DialogServices& services, std::string_view topic);
+
+}  // namespace mw::builder

@@ -1,0 +1,295 @@
+#include "programs/builder/dialogs/item_pages.h"
+
+#include "core/model/folder_tokens.h"
+#include "core/model/path_rules.h"
+#include "programs/win/text.h"
+
+namespace mw::builder {
+namespace {
+
+constexpr UINT kComboSettled = WM_APP + 40;
+
+bool IsTextBox(int id) {
+  switch (id) {
+    case IDC_PAGE_OLD:
+    case IDC_PAGE_NEW:
+    case IDC_PAGE_NAME:
+    case IDC_PAGE_FILTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- ctlWizChooseType ----
+
+bool ChooseTypePage::OnInit() {
+  SetChecked(IDC_TYPE_UPDATE, true);
+  return true;
+}
+
+ItemPageKind ChooseTypePage::Selection() const {
+  if (IsChecked(IDC_TYPE_UPDATE)) return ItemPageKind::Update;
+  if (IsChecked(IDC_TYPE_ADD)) return ItemPageKind::Add;
+  if (IsChecked(IDC_TYPE_REMOVE)) return ItemPageKind::Remove;
+  if (IsChecked(IDC_TYPE_FOLDER)) return ItemPageKind::Folder;
+  return ItemPageKind::None;
+}
+
+bool ChooseTypePage::OnCommand(int id, int code, HWND control) {
+  if (id >= IDC_TYPE_UPDATE && id <= IDC_TYPE_FOLDER && code == BN_DOUBLECLICKED) {
+    if (nextRequested) nextRequested();
+    return true;
+  }
+  return DialogBase::OnCommand(id, code, control);
+}
+
+// ---- the details pages ----
+
+bool DetailsPage::OnInit() {
+  HWND combo = Item(IDC_PAGE_DEST);
+  for (const std::string& token : FolderTokens()) {
+    if (!TrimBlanks(token).empty()) {
+      ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(token).c_str()));
+    }
+  }
+  SetControlText(Window(), IDC_PAGE_DEST, "{app}");
+  bold_.Apply(Window(), {IDC_BOLD_1, IDC_BOLD_2, IDC_BOLD_3});
+  loading_ = false;
+  return true;
+}
+
+ItemPageValues DetailsPage::Values() const {
+  ItemPageValues v;
+  v.targetName = ControlText(Window(), IDC_PAGE_NAME);
+  v.path = ControlText(Window(), IDC_PAGE_DEST);
+  return v;
+}
+
+void DetailsPage::SetPath(const std::string& path) { SetControlText(Window(), IDC_PAGE_DEST, path); }
+
+std::string DetailsPage::TargetName() const {
+  return std::string(TrimBlanks(ControlText(Window(), IDC_PAGE_NAME)));
+}
+
+void DetailsPage::SetTargetName(const std::string& name) {
+  SetControlText(Window(), IDC_PAGE_NAME, name);
+}
+
+void DetailsPage::RaiseChanged() {
+  if (!loading_ && changed) changed();
+}
+
+bool DetailsPage::OnCommand(int id, int code, HWND control) {
+  if (IsTextBox(id) && code == EN_CHANGE) {
+    TextChanged(id);
+    RaiseChanged();
+    return true;
+  }
+  if (IsTextBox(id) && code == EN_SETFOCUS) {
+    SelectAllText(control);
+    return true;
+  }
+  if (id == IDC_PAGE_DEST && code == CBN_EDITCHANGE) {
+    RaiseChanged();
+    return true;
+  }
+  if (id == IDC_PAGE_DEST && code == CBN_SELCHANGE) {
+    // The combo's text follows the selection only after this notification.
+    ::PostMessageW(Window(), kComboSettled, 0, 0);
+    return true;
+  }
+  // Enter and Esc inside a page belong to the dialog that hosts it.
+  if (id == IDOK || id == IDCANCEL) {
+    ::SendMessageW(::GetParent(Window()), WM_COMMAND, MAKEWPARAM(id, code),
+                   reinterpret_cast<LPARAM>(control));
+    return true;
+  }
+  return DialogBase::OnCommand(id, code, control);
+}
+
+INT_PTR DetailsPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kComboSettled) {
+    RaiseChanged();
+    return TRUE;
+  }
+  return DialogBase::OnMessage(message, wParam, lParam);
+}
+
+bool DetailsPage::PickFile(int id, const char* title) {
+  DialogFileDialogs dialogs(services_, Window());
+  platform::FileDialogRequest request;
+  request.title = title;
+  request.filter = "All files(*.*)|*.*";
+  request.filterIndex = 1;
+  request.initialFolder = GetLastUsedPath(services_.settings, "OpenFileDir");
+  if (request.initialFolder.empty()) request.initialFolder = BuilderFolder();
+  request.fileMustExist = false;
+  const auto chosen = dialogs.Get().OpenFile(request);
+  if (!chosen) return false;
+  SetControlText(Window(), id, *chosen);
+  std::string folder = platform::ChosenFolder(*chosen);
+  SaveLastUsedPath(services_.settings, "OpenFileDir", folder);
+  return true;
+}
+
+// ---- update and add pages ----
+
+std::string FilePage::NewFile() const {
+  return std::string(TrimBlanks(ControlText(Window(), IDC_PAGE_NEW)));
+}
+
+ItemPageValues FilePage::Values() const {
+  ItemPageValues v = DetailsPage::Values();
+  v.oldFile = ControlText(Window(), IDC_PAGE_OLD);
+  v.newFile = ControlText(Window(), IDC_PAGE_NEW);
+  return v;
+}
+
+void FilePage::SetNewFile(const std::string& file) { SetQuietly(IDC_PAGE_NEW, file); }
+
+void FilePage::SetTargetNameQuietly(const std::string& name) { SetQuietly(IDC_PAGE_NAME, name); }
+
+void FilePage::SetQuietly(int id, const std::string& text) {
+  naming_.SetProgrammatic(true);
+  SetControlText(Window(), id, text);
+  naming_.SetProgrammatic(false);
+}
+
+void FilePage::ReevaluateKeepName() {
+  naming_.Reevaluate(ControlText(Window(), IDC_PAGE_NAME), ControlText(Window(), sourceId_));
+}
+
+void FilePage::TextChanged(int id) {
+  if (id == sourceId_) {
+    if (auto name = naming_.SourceChanged(ControlText(Window(), sourceId_))) {
+      SetControlText(Window(), IDC_PAGE_NAME, *name);
+    }
+  } else if (id == IDC_PAGE_NAME) {
+    naming_.NameChanged(ControlText(Window(), IDC_PAGE_NAME), ControlText(Window(), sourceId_));
+  }
+}
+
+UpdateFilePage::UpdateFilePage(const DialogServices& services)
+    : FilePage("ctlWizUpdateFile", IDD_PAGE_UPDATE_FILE, services, true, IDC_PAGE_OLD) {}
+
+bool UpdateFilePage::OnInit() {
+  DetailsPage::OnInit();
+  links_.Attach(Window(), IDC_PAGE_OLD_LINK, "[Pick File]", [this] {
+    if (PickFile(IDC_PAGE_OLD, "Select the old file")) {
+      // Picking the low-version file names the item after it, whatever was typed.
+      SetControlText(Window(), IDC_PAGE_NAME, FileNameFromPath(ControlText(Window(), IDC_PAGE_OLD)));
+    }
+  });
+  links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Pick File]",
+                [this] { PickFile(IDC_PAGE_NEW, "Select the new file"); });
+  SetRegisterServer(0);
+  return true;
+}
+
+std::string UpdateFilePage::OldFile() const {
+  return std::string(TrimBlanks(ControlText(Window(), IDC_PAGE_OLD)));
+}
+
+void UpdateFilePage::SetOldFile(const std::string& file) { SetQuietly(IDC_PAGE_OLD, file); }
+
+std::int16_t UpdateFilePage::RegisterServer() const {
+  return UpdateRegisterCode(IsChecked(IDC_PAGE_REGISTER), IsChecked(IDC_PAGE_UNREGISTER));
+}
+
+void UpdateFilePage::SetRegisterServer(std::int16_t code) {
+  const UpdateRegisterBoxes boxes = UpdateRegisterBoxesFor(code);
+  SetChecked(IDC_PAGE_REGISTER, boxes.registerChecked);
+  SetChecked(IDC_PAGE_UNREGISTER, boxes.unregisterChecked);
+  EnableItem(IDC_PAGE_UNREGISTER, boxes.unregisterEnabled);
+}
+
+bool UpdateFilePage::OnCommand(int id, int code, HWND control) {
+  if (id == IDC_PAGE_REGISTER && code == BN_CLICKED) {
+    const bool on = IsChecked(IDC_PAGE_REGISTER);
+    EnableItem(IDC_PAGE_UNREGISTER, on);
+    if (!on) SetChecked(IDC_PAGE_UNREGISTER, false);
+    return true;
+  }
+  return FilePage::OnCommand(id, code, control);
+}
+
+AddFilePage::AddFilePage(const DialogServices& services)
+    : FilePage("ctlWizAddFile", IDD_PAGE_ADD_FILE, services, false, IDC_PAGE_NEW) {}
+
+bool AddFilePage::OnInit() {
+  DetailsPage::OnInit();
+  links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Pick File]",
+                [this] { PickFile(IDC_PAGE_NEW, "Select the file to be added"); });
+  return true;
+}
+
+std::int16_t AddFilePage::RegisterServer() const { return IsChecked(IDC_PAGE_REGISTER) ? 1 : 0; }
+void AddFilePage::SetRegisterServer(std::int16_t code) { SetChecked(IDC_PAGE_REGISTER, code == 1); }
+std::int16_t AddFilePage::Force() const { return IsChecked(IDC_PAGE_FORCE) ? 1 : 0; }
+void AddFilePage::SetForce(std::int16_t force) { SetChecked(IDC_PAGE_FORCE, force == 1); }
+
+RemoveFilePage::RemoveFilePage(const DialogServices& services)
+    : DetailsPage("ctlWizRemoveFile", IDD_PAGE_REMOVE_FILE, services) {}
+
+bool RemoveFilePage::OnInit() { return DetailsPage::OnInit(); }
+
+std::int16_t RemoveFilePage::RegisterServer() const { return IsChecked(IDC_PAGE_REGISTER) ? 2 : 0; }
+void RemoveFilePage::SetRegisterServer(std::int16_t code) {
+  SetChecked(IDC_PAGE_REGISTER, code == 2);
+}
+
+// ---- ctlWizSyncFolders ----
+
+SyncFoldersPage::SyncFoldersPage(const DialogServices& services)
+    : DetailsPage("ctlWizSyncFolders", IDD_PAGE_SYNC_FOLDERS, services) {}
+
+bool SyncFoldersPage::OnInit() {
+  loading_ = true;
+  const FolderPageSettings stored = ReadFolderPageSettings(services_.settings);
+  SetControlText(Window(), IDC_PAGE_FILTER, stored.filter);
+  SetChecked(IDC_PAGE_SUBFOLDERS, stored.includeSubfolders);
+  DetailsPage::OnInit();
+  links_.Attach(Window(), IDC_PAGE_OLD_LINK, "[Browse]", [this] {
+    Browse(IDC_PAGE_OLD, IDC_PAGE_NEW, "Select the low version folder", true);
+  });
+  links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Browse]", [this] {
+    Browse(IDC_PAGE_NEW, IDC_PAGE_OLD, "Select the high version folder", false);
+  });
+  return true;
+}
+
+ItemPageValues SyncFoldersPage::Values() const {
+  ItemPageValues v = DetailsPage::Values();
+  v.oldFolder = ControlText(Window(), IDC_PAGE_OLD);
+  v.newFolder = ControlText(Window(), IDC_PAGE_NEW);
+  v.wildCards = ControlText(Window(), IDC_PAGE_FILTER);
+  return v;
+}
+
+bool SyncFoldersPage::IncludeSubfolders() const { return IsChecked(IDC_PAGE_SUBFOLDERS); }
+
+std::string SyncFoldersPage::WildCards() {
+  return SaveFolderPageSettings(services_.settings, ControlText(Window(), IDC_PAGE_FILTER),
+                                IncludeSubfolders());
+}
+
+void SyncFoldersPage::Browse(int id, int otherId, const char* title, bool remember) {
+  DialogFileDialogs dialogs(services_, Window());
+  platform::FileDialogRequest request;
+  request.title = title;
+  request.initialFolder =
+      BrowseStartFolder(ControlText(Window(), id), ControlText(Window(), otherId),
+                        GetLastUsedPath(services_.settings, "OpenFileDir"));
+  const auto chosen = dialogs.Get().PickFolder(request);
+  if (!chosen) return;
+  SetControlText(Window(), id, *chosen);
+  if (remember) {
+    std::string folder = *chosen;
+    SaveLastUsedPath(services_.settings, "OpenFileDir", folder);
+  }
+}
+
+}  // namespace mw::builder

@@ -1,0 +1,377 @@
+#include "programs/builder/ui/detail_panes.h"
+
+#include <commctrl.h>
+
+#include "core/common/trap.h"
+#include "programs/builder/ui/drop_target.h"
+#include "programs/builder/ui/tree_detail_resources.h"
+#include "programs/controls/control_window.h"
+#include "programs/controls/gdi.h"
+#include "programs/win/text.h"
+
+namespace mw::builder {
+
+namespace {
+
+constexpr UINT_PTR kHoverTimer = 1;
+constexpr UINT kHoverIntervalMs = 500;
+
+// The links' colours (0x00BBGGRR).
+constexpr std::uint32_t kLinkBlue = 0x00DD6131;   // normal text: red 49, green 97, blue 221
+constexpr std::uint32_t kHotBlue = 0x00D66131;    // hot fill: red 49, green 97, blue 214
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kDisabledGrey = 0x00808080;
+
+int TemplateOf(ViewStyle style) {
+  switch (style) {
+    case ViewStyle::kPatchSet:
+      return IDD_PANE_PATCHSET;
+    case ViewStyle::kFolder:
+      return IDD_PANE_FOLDER;
+    case ViewStyle::kAddItem:
+      return IDD_PANE_ADD;
+    case ViewStyle::kUpdateItem:
+      return IDD_PANE_UPDATE;
+    default:
+      return IDD_PANE_REMOVE;
+  }
+}
+
+const char* OwnerOf(ViewStyle style) {
+  switch (style) {
+    case ViewStyle::kPatchSet:
+      return "ctlPropertiesPatchSet";
+    case ViewStyle::kFolder:
+      return "ctlPropertiesFolder";
+    case ViewStyle::kAddItem:
+      return "ctlPropertiesAdd";
+    case ViewStyle::kUpdateItem:
+      return "ctlProperties";
+    default:
+      return "ctlPropertiesDel";
+  }
+}
+
+std::string TextOf(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+  return win::Narrow(text);
+}
+
+}  // namespace
+
+int LinkControlId(DetailLink link) {
+  switch (link) {
+    case DetailLink::kEditPatchSet:
+      return IDC_LINK_EDIT_PATCHSET;
+    case DetailLink::kBuildPatcher:
+      return IDC_LINK_BUILD;
+    case DetailLink::kSavePatchSet:
+      return IDC_LINK_SAVE;
+    case DetailLink::kAddItems:
+      return IDC_LINK_ADD_ITEMS;
+    case DetailLink::kDeleteFolder:
+      return IDC_LINK_DELETE_FOLDER;
+    case DetailLink::kEditItem:
+      return IDC_LINK_EDIT_ITEM;
+    case DetailLink::kDeleteItem:
+      return IDC_LINK_DELETE_ITEM;
+  }
+  return 0;
+}
+
+DetailPane::DetailPane(ViewStyle style, DetailPaneEvents events)
+    : win::DialogBase(OwnerOf(style), TemplateOf(style)), style_(style), events_(std::move(events)) {
+  const DetailPaneModel layout = PaneLayout(style);
+  for (const auto& section : layout.sections) {
+    ++headingCount_;
+    fieldCount_ += static_cast<int>(section.fields.size());
+  }
+}
+
+DetailPane::~DetailPane() {
+  ReleaseLinks();
+  if (Window()) ::DestroyWindow(Window());
+  if (boldFont_) ::DeleteObject(boldFont_);
+  if (windowBrush_) ::DeleteObject(windowBrush_);
+  if (bandBrush_) ::DeleteObject(bandBrush_);
+}
+
+// The link objects die with their windows, which die with the pane's: let
+// go of them while they are still there.
+void DetailPane::ReleaseLinks() {
+  for (Link& link : links_) {
+    if (link.window && ::IsWindow(link.window) && link.control &&
+        controls::ControlWindow::FromWindow(link.window)) {
+      ::RemoveWindowSubclass(link.window, &LinkSubclass, 1);
+      link.control->SetSite(nullptr);
+    }
+    link.control = nullptr;
+    link.window = nullptr;
+  }
+}
+
+bool DetailPane::CreateIn(HWND parent) { return CreateChild(parent) != nullptr; }
+
+bool DetailPane::OnInit() {
+  windowBrush_ = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
+  bandBrush_ = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+  LOGFONTW font{};
+  if (HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(Window(), WM_GETFONT, 0, 0));
+      dialogFont && ::GetObjectW(dialogFont, sizeof font, &font)) {
+    font.lfWeight = FW_BOLD;
+    boldFont_ = ::CreateFontIndirectW(&font);
+  }
+  for (int i = 0; i < headingCount_; ++i) {
+    ::SendMessageW(Item(IDC_PANE_HEADING + i), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+                   FALSE);
+  }
+  const DetailPaneModel layout = PaneLayout(style_);
+  for (const DetailLinkRow& row : layout.links) {
+    Link link{row.link, LinkControlId(row.link)};
+    link.window = Item(link.id);
+    if (auto* window = controls::ControlWindow::FromWindow(link.window)) {
+      link.control = dynamic_cast<controls::ILinkEx*>(&window->Control());
+    }
+    if (link.control) {
+      link.control->SetSite(this);
+      controls::FontSpec tahoma;
+      tahoma.name = "Tahoma";
+      tahoma.points = 8.25;
+      link.control->SetFont(tahoma);
+      link.control->SetCaption(row.caption);
+      ::SetWindowSubclass(link.window, &LinkSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    // The patch set pane's save link is there but never shown.
+    ::ShowWindow(link.window, row.visible ? SW_SHOWNA : SW_HIDE);
+    links_.push_back(link);
+  }
+  for (Link& link : links_) MakeLabel(link, LinkLook::kNormal);
+  AcceptDroppedFiles(Window());
+  Stretch();
+  return false;
+}
+
+void DetailPane::Place(const RECT& bounds) {
+  if (!Window()) return;
+  ::MoveWindow(Window(), bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, TRUE);
+}
+
+void DetailPane::Show(bool visible) {
+  if (!Window()) return;
+  ::ShowWindow(Window(), visible ? SW_SHOW : SW_HIDE);
+  if (visible && !timerRunning_) {
+    timerRunning_ = ::SetTimer(Window(), kHoverTimer, kHoverIntervalMs, nullptr) != 0;
+  } else if (!visible && timerRunning_) {
+    ::KillTimer(Window(), kHoverTimer);
+    timerRunning_ = false;
+  }
+}
+
+void DetailPane::Fill(const DetailPaneModel& model) {
+  ProcedureTrap trap(Owner(), "UpdateInfo");
+  int index = 0;
+  for (const auto& section : model.sections) {
+    for (const auto& field : section.fields) {
+      trap.Step([&] { SetItemText(IDC_PANE_VALUE + index, win::Widen(field.value)); });
+      ++index;
+    }
+  }
+}
+
+// Headings and values reach to the pane's right edge.
+void DetailPane::Stretch() {
+  RECT client{};
+  ::GetClientRect(Window(), &client);
+  const auto widen = [&](int id, int rightMargin) {
+    HWND item = Item(id);
+    if (!item) return;
+    RECT r{};
+    ::GetWindowRect(item, &r);
+    ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+    const int width = std::max<int>(10, client.right - r.left - rightMargin);
+    ::SetWindowPos(item, nullptr, 0, 0, width, r.bottom - r.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  for (int i = 0; i < headingCount_; ++i) widen(IDC_PANE_HEADING + i, 0);
+  for (int i = 0; i < fieldCount_; ++i) widen(IDC_PANE_VALUE + i, 6);
+  ::InvalidateRect(Window(), nullptr, TRUE);
+}
+
+void DetailPane::PaintBackground(HDC dc) {
+  RECT client{};
+  ::GetClientRect(Window(), &client);
+  ::FillRect(dc, &client, windowBrush_);
+  // Each heading sits on a grey band across the pane with a thin rule below.
+  for (int i = 0; i < headingCount_; ++i) {
+    RECT r{};
+    ::GetWindowRect(Item(IDC_PANE_HEADING + i), &r);
+    ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+    const RECT band{0, r.top - 1, client.right, r.bottom + 1};
+    ::FillRect(dc, &band, bandBrush_);
+    controls::DrawLine(dc, 0, band.bottom + 1, client.right, band.bottom + 1,
+                       ::GetSysColor(COLOR_BTNSHADOW));
+  }
+}
+
+void DetailPane::MakeLabel(Link& link, LinkLook look) {
+  if (!link.control) return;
+  if (link.disabled) look = LinkLook::kDisabled;
+  if (link.styled && link.look == look) return;
+  link.styled = true;
+  link.look = look;
+  switch (look) {
+    case LinkLook::kNormal:
+      link.control->SetBackStyle(0);
+      link.control->SetForeColor(kLinkBlue);
+      break;
+    case LinkLook::kHot:
+      link.control->SetBackColor(kHotBlue);
+      link.control->SetBackStyle(1);
+      link.control->SetForeColor(kWhite);
+      break;
+    case LinkLook::kDisabled:
+      link.control->SetBackStyle(0);
+      link.control->SetForeColor(kDisabledGrey);
+      break;
+  }
+  // A transparent label leaves its background to the pane: repaint it there.
+  RECT r{};
+  ::GetWindowRect(link.window, &r);
+  ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+  ::RedrawWindow(Window(), &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void DetailPane::SetHotLink(HWND window) {
+  for (Link& link : links_) {
+    MakeLabel(link, link.window == window ? LinkLook::kHot : LinkLook::kNormal);
+  }
+}
+
+void DetailPane::SetLinkDisabled(DetailLink which, bool disabled) {
+  for (Link& link : links_) {
+    if (link.link != which) continue;
+    link.disabled = disabled;
+    MakeLabel(link, disabled ? LinkLook::kDisabled : LinkLook::kNormal);
+  }
+}
+
+void DetailPane::CheckPointerLeft(POINT screen) {
+  RECT r{};
+  if (!::GetWindowRect(Window(), &r)) return;
+  const bool inside =
+      screen.x >= r.left && screen.x <= r.right && screen.y >= r.top && screen.y <= r.bottom;
+  if (!inside) SetHotLink(nullptr);
+}
+
+LinkLook DetailPane::LookOf(DetailLink which) const {
+  for (const Link& link : links_) {
+    if (link.link == which) return link.look;
+  }
+  return LinkLook::kNormal;
+}
+
+HWND DetailPane::LinkWindow(DetailLink which) const {
+  for (const Link& link : links_) {
+    if (link.link == which) return link.window;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> DetailPane::Values() const {
+  std::vector<std::string> values;
+  for (int i = 0; i < fieldCount_; ++i) values.push_back(TextOf(Item(IDC_PANE_VALUE + i)));
+  return values;
+}
+
+std::vector<std::string> DetailPane::Captions() const {
+  std::vector<std::string> captions;
+  for (int i = 0; i < fieldCount_; ++i) captions.push_back(TextOf(Item(IDC_PANE_CAPTION + i)));
+  return captions;
+}
+
+std::vector<std::string> DetailPane::Headings() const {
+  std::vector<std::string> headings;
+  for (int i = 0; i < headingCount_; ++i) headings.push_back(TextOf(Item(IDC_PANE_HEADING + i)));
+  return headings;
+}
+
+std::vector<std::string> DetailPane::LinkCaptions() const {
+  std::vector<std::string> captions;
+  for (const Link& link : links_) {
+    captions.push_back(link.control ? link.control->Caption() : std::string());
+  }
+  return captions;
+}
+
+void DetailPane::Click(controls::IControl& control) {
+  for (const Link& link : links_) {
+    if (link.window == control.hwnd() && events_.linkClicked) {
+      events_.linkClicked(link.link);
+      return;
+    }
+  }
+}
+
+bool DetailPane::OnCommand(int, int, HWND) { return false; }
+
+INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      Stretch();
+      return TRUE;
+    case WM_DESTROY:
+      ReleaseLinks();
+      break;
+    case WM_ERASEBKGND:
+      PaintBackground(reinterpret_cast<HDC>(wParam));
+      ::SetWindowLongPtrW(Window(), DWLP_MSGRESULT, 1);
+      return TRUE;
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(windowBrush_);
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      const bool heading = id >= IDC_PANE_HEADING && id < IDC_PANE_HEADING + headingCount_;
+      ::SetBkColor(dc, ::GetSysColor(heading ? COLOR_BTNFACE : COLOR_WINDOW));
+      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<INT_PTR>(heading ? bandBrush_ : windowBrush_);
+    }
+    case WM_MOUSEMOVE:
+      // Over the pane itself, not over a link.
+      SetHotLink(nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (wParam == kHoverTimer) {
+        ::KillTimer(Window(), kHoverTimer);
+        POINT cursor{};
+        if (::GetCursorPos(&cursor)) CheckPointerLeft(cursor);
+        timerRunning_ = ::SetTimer(Window(), kHoverTimer, kHoverIntervalMs, nullptr) != 0;
+        return TRUE;
+      }
+      break;
+    case WM_DROPFILES: {
+      std::vector<std::string> paths = TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
+      if (!paths.empty() && events_.filesDropped) events_.filesDropped(std::move(paths));
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+LRESULT CALLBACK DetailPane::LinkSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR data) {
+  if (message == WM_MOUSEMOVE) {
+    auto* pane = reinterpret_cast<DetailPane*>(data);
+    try {
+      pane->SetHotLink(window);
+    } catch (...) {
+      // Hovering never reports a failure.
+    }
+  }
+  return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace mw::builder

@@ -1,0 +1,102 @@
+// The five property panes of the detail view, each a child dialog over its
+// template in detail_panes.rc: section headings on grey bands, captions and
+// values, and action links (the builder's own link label) with three looks.
+// Private to the detail view.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/detail_model.h"
+#include "programs/controls/qv_controls.h"
+#include "programs/win/dialog_base.h"
+
+namespace mw::builder {
+
+// What a pane tells its view.
+struct DetailPaneEvents {
+  std::function<void(DetailLink)> linkClicked;
+  std::function<void(std::vector<std::string>)> filesDropped;
+};
+
+// A link's look (MakeLabel); never underlined.
+enum class LinkLook { kNormal, kHot, kDisabled };
+
+class DetailPane final : public win::DialogBase, public controls::IControlSite {
+ public:
+  DetailPane(ViewStyle style, DetailPaneEvents events);
+  ~DetailPane() override;
+
+  // Creates the pane hidden inside parent. False when it cannot be made.
+  bool CreateIn(HWND parent);
+  ViewStyle Style() const { return style_; }
+
+  // Copies the model's values into the value labels, top to bottom.
+  void Fill(const DetailPaneModel& model);
+  // Shows or hides the pane; the hover timer runs while it is visible.
+  void Show(bool visible);
+  void Place(const RECT& bounds);
+
+  // SetLabels: the link under the pointer is hot, the others normal; a
+  // disabled link keeps the disabled look.
+  void SetHotLink(HWND link);
+  void SetLinkDisabled(DetailLink link, bool disabled);
+  // The hover timer's work: all links normal when the screen point lies
+  // outside the pane's window rectangle (its edges count as inside).
+  void CheckPointerLeft(POINT screen);
+
+  // For tests.
+  LinkLook LookOf(DetailLink link) const;
+  HWND LinkWindow(DetailLink link) const;
+  std::vector<std::string> Values() const;
+  std::vector<std::string> Captions() const;
+  std::vector<std::string> Headings() const;
+  std::vector<std::string> LinkCaptions() const;
+
+  // IControlSite: the links' clicks.
+  void Click(controls::IControl& link) override;
+  // The pane draws its links' looks itself (MakeLabel): the label's own
+  // hover underline, which runs only in user mode, stays off.
+  bool UserMode() override { return false; }
+
+ protected:
+  bool OnInit() override;
+  bool OnCommand(int id, int code, HWND control) override;
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  struct Link {
+    DetailLink link;
+    int id;
+    HWND window = nullptr;
+    controls::ILinkEx* control = nullptr;
+    bool disabled = false;
+    LinkLook look = LinkLook::kNormal;
+    bool styled = false;
+  };
+
+  void ReleaseLinks();
+  void MakeLabel(Link& link, LinkLook look);
+  void Stretch();
+  void PaintBackground(HDC dc);
+  static LRESULT CALLBACK LinkSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
+
+  ViewStyle style_;
+  DetailPaneEvents events_;
+  std::vector<Link> links_;
+  int headingCount_ = 0;
+  int fieldCount_ = 0;
+  HFONT boldFont_ = nullptr;
+  HBRUSH windowBrush_ = nullptr;
+  HBRUSH bandBrush_ = nullptr;
+  bool timerRunning_ = false;
+};
+
+// The control id of a link.
+int LinkControlId(DetailLink link);
+
+}  // namespace mw::builder

@@ -1,0 +1,115 @@
+// The thin Win32 layer: binding, trapping and unbinding of window objects,
+// pumping messages during long work, and ANSI text conversion.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "programs/win/message_loop.h"
+#include "programs/win/text.h"
+#include "programs/win/window_base.h"
+#include "support/recording_sink.h"
+
+namespace mw::win {
+namespace {
+
+class ProbeWindow : public WindowBase {
+ public:
+  ProbeWindow() : WindowBase("FProbe") {}
+
+  bool Open() {
+    RegisterWindowClass(L"MwProbeWindow");
+    return Create(L"MwProbeWindow", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 0, 200, 100);
+  }
+
+  int pings = 0;
+  bool destroyed = false;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) {
+      ++pings;
+      return 7;
+    }
+    if (message == WM_APP + 1) throw std::runtime_error("handler failed");
+    return WindowBase::OnMessage(message, wParam, lParam);
+  }
+  void OnDestroyed() override { destroyed = true; }
+};
+
+TEST(WindowBaseTest, BindsDispatchesAndUnbindsAtDestroy) {
+  ProbeWindow probe;
+  ASSERT_TRUE(probe.Open());
+  HWND window = probe.Window();
+  EXPECT_EQ(WindowBase::FromWindow(window), &probe);
+  EXPECT_EQ(::SendMessageW(window, WM_APP, 0, 0), 7);
+  EXPECT_EQ(probe.pings, 1);
+
+  ::DestroyWindow(window);
+  EXPECT_TRUE(probe.destroyed);
+  EXPECT_EQ(probe.Window(), nullptr);
+  EXPECT_EQ(WindowBase::FromWindow(window), nullptr);
+}
+
+TEST(WindowBaseTest, AFailingHandlerIsLoggedUnderTheOwnersNameAndTheWindowLivesOn) {
+  test::RecordingSink sink;
+  ProbeWindow probe;
+  ASSERT_TRUE(probe.Open());
+  EXPECT_EQ(::SendMessageW(probe.Window(), WM_APP + 1, 0, 0), 0);
+  ASSERT_EQ(sink.Entries().size(), 1u);
+  EXPECT_EQ(sink.Entries()[0].source, "QvPatchManager.FProbe.WindowProc");
+  EXPECT_NE(sink.Entries()[0].text.find("handler failed"), std::string::npos);
+  EXPECT_EQ(::SendMessageW(probe.Window(), WM_APP, 0, 0), 7);
+}
+
+TEST(WindowBaseTest, FromWindowIgnoresWindowsOfOtherClasses) {
+  HWND button = ::CreateWindowExW(0, L"BUTTON", L"x", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(button, nullptr);
+  ::SetWindowLongPtrW(button, GWLP_USERDATA, 12345);
+  EXPECT_EQ(WindowBase::FromWindow(button), nullptr);
+  ::DestroyWindow(button);
+}
+
+TEST(MessageLoopTest, PumpHandlesWaitingMessagesAndPassesQuitOn) {
+  ProbeWindow probe;
+  ASSERT_TRUE(probe.Open());
+  ::PostMessageW(probe.Window(), WM_APP, 0, 0);
+  ::PostMessageW(probe.Window(), WM_APP, 0, 0);
+  EXPECT_TRUE(PumpPendingMessages());
+  EXPECT_EQ(probe.pings, 2);
+
+  ::PostQuitMessage(3);
+  EXPECT_FALSE(PumpPendingMessages());
+  // The quit is there again for the outer loop.
+  EXPECT_EQ(RunMessageLoop(), 3);
+}
+
+TEST(TextTest, ConvertsBetweenTheAnsiCodePageAndWideText) {
+  // The test prefix runs with code page 1252.
+  ASSERT_EQ(::GetACP(), 1252u);
+  EXPECT_EQ(Widen("caf\xE9 \\{app}"), L"caf\u00E9 \\{app}");
+  EXPECT_EQ(Narrow(L"caf\u00E9"), "caf\xE9");
+  EXPECT_EQ(Widen(""), L"");
+
+  struct Case {
+    const wchar_t* wide;
+    bool exact;
+  };
+  const Case cases[] = {
+      {L"", true},
+      {L"Setup.exe", true},
+      {L"R\u00E9sum\u00E9.txt", true},
+      {L"\u0142\u00F3d\u017A.txt", false},  // Polish letters: 1252 has only "ó"
+      {L"\u65E5\u672C.dat", false},
+  };
+  for (const Case& c : cases) {
+    const auto narrowed = NarrowExact(c.wide);
+    EXPECT_EQ(narrowed.has_value(), c.exact);
+    if (narrowed) {
+      EXPECT_EQ(Widen(*narrowed), c.wide);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mw::win
