@@ -59,7 +59,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Quiverly"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\MwBuilder.exe"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\Mendwell.chm"
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the help's Getting Started"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the help"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY

@@ -246,7 +246,7 @@ mw_ship_e2e() {
     htm/MendwellBuilderOptions.htm htm/GettingStarted.htm >"$work/help.txt" 2>&1
   code=$?
   ((code == 0)) || { tr -d '\r' <"$work/help.txt" >&2; mw_ship_fail "help topics"; return 1; }
-  echo "  help: every topic the builder opens read through its: ($(grep -c '^read' "$work/help.txt") topics)"
+  echo "  help: the help system finds every topic the builder opens ($(grep -cE '^(read|found)' "$work/help.txt") topics)"
 
   # 8. Uninstall silently: only the user's files stay.
   mkdir -p "$MW_SHIP_DIR/Examples/demo-app/mine"

@@ -105,13 +105,14 @@ TEST_F(DiagProgramTest, UnattendedReportOfAnInstallation) {
       << report;
   EXPECT_TRUE(HasLine(lines, "1 copies installed"));
   EXPECT_TRUE(HasLine(lines, "    Listing files in install directory: " + folder));
-  EXPECT_TRUE(HasLine(lines, "        QvSupportCtls.ocx (1.0.0.0)")) << report;
+  // The control library carries the suite's version.
+  EXPECT_TRUE(HasLine(lines, "        QvSupportCtls.ocx (" MW_VERSION ")")) << report;
   EXPECT_TRUE(
       HasLine(lines, "        The system registry references: '" + folder + "\\QvSupportCtls.ocx'"))
       << report;
   EXPECT_TRUE(HasLine(lines,
-                      "        The COM server 'QvSupportCtls.ocx' seems to be OK (version "
-                      "1.0.0.0)"));
+                      "        The COM server 'QvSupportCtls.ocx' seems to be OK (version " MW_VERSION
+                      ")"));
   EXPECT_FALSE(HasLine(lines,
                        "QvPC.exe not found into the directory where Mendwell 2001 was "
                        "installed."));
