@@ -12,6 +12,7 @@ MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$MW_ROOT"
 source scripts/lib/builds.sh
 source scripts/lib/wine.sh
+source scripts/lib/ship.sh
 
 started=$SECONDS
 failures=()
@@ -96,6 +97,17 @@ else
     fi
     popd >/dev/null
     check_reproducible_build
+    # The setup programs (kept in build/artefacts) and a user's day with them.
+    if mw_build_setups; then
+      summaries+=("setup programs: $(cd "$artefacts" && ls Mendwell-*-setup.exe 2>/dev/null | tr '\n' ' ')")
+    else
+      failures+=("setup programs")
+    fi
+    if mw_ship_e2e; then
+      summaries+=("end to end: installed, built, applied, signed, uninstalled under wine64")
+    else
+      failures+=("end to end")
+    fi
     mw_wine_stop
   else
     failures+=("wine session")
