@@ -260,10 +260,14 @@ bool MainWindow::SavePatchSetEx(bool& saveAs) {
     const std::string previous = set_->PathFileName;
     const std::string oldPath = ToLower(previous);
     set_->PathFileName = name;
-    // SaveToFile replaces the file only once the new text is complete, so a
-    // failed save leaves the old file as it was.
+    // A fresh text, not merged into the old file (whose surplus item lines
+    // would survive), written to a temporary file that then replaces the
+    // old one: a failed save leaves the old file as it was.
     bool saved = false;
-    trap.Step([&] { saved = set_->SaveToFile(); });
+    trap.Step([&] {
+      const std::optional<std::string> text = set_->SaveToText();
+      saved = text && platform::WriteWholeFile(name, *text);
+    });
     if (!saved) {
       set_->PathFileName = previous;
       Warn(*app_.prompt, "Cannot save the file '" + name +
