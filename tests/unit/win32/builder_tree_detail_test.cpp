@@ -164,7 +164,17 @@ TEST_F(BuilderTreeTest, LinksHaveThreeLooksAndAreNeverUnderlined) {
   ::SendMessageW(remove->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
   RECT paneRect{};
   ::GetWindowRect(pane, &paneRect);
-  ::SetCursorPos(paneRect.right + 40, paneRect.bottom + 40);
+  // A corner of the screen that the pane does not cover (a point past the
+  // pane's corner could be clamped back onto it at the screen's edge).
+  const int right = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+  const int bottom = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+  const POINT corners[] = {{0, 0}, {right, bottom}, {0, bottom}, {right, 0}};
+  for (const POINT& corner : corners) {
+    if (!::PtInRect(&paneRect, corner)) {
+      ::SetCursorPos(corner.x, corner.y);
+      break;
+    }
+  }
   ::SendMessageW(pane, WM_TIMER, 1, 0);
   EXPECT_TRUE(normal(remove));
   EXPECT_FALSE(edit->CaptionUnderlined());
