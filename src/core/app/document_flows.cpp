@@ -43,7 +43,8 @@ std::int64_t ItemLinesInFile(std::string_view text) {
   for (const auto& key : document.KeyNames("List")) {
     const auto value = document.GetString("List", key);
     if (EqualsNoCase(TrimBlanks(key), "List item count")) {
-      const std::string_view number = TrimBlanks(value.value_or(""));
+      const std::string text = value.value_or("");
+      const std::string_view number = TrimBlanks(text);
       std::from_chars(number.data(), number.data() + number.size(), stored);
     } else if (value && !value->empty()) {
       ++lines;
