@@ -102,12 +102,7 @@ INT_PTR CALLBACK DialogBase::Procedure(HWND window, UINT message, WPARAM wParam,
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
     self->window_ = nullptr;
-    try {
-      self->OnDestroyed();
-    } catch (...) {
-      ProcedureTrap trap(self->owner_, "OnDestroyed");
-      trap.LogCurrentException(0);
-    }
+    ProcedureTrap(self->owner_, "OnDestroyed").Step([self] { self->OnDestroyed(); });
   }
   return result;
 }

@@ -80,12 +80,7 @@ LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wParam,
     ::RemovePropW(window, kObjectProperty);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
-    try {
-      self->OnDestroyed();
-    } catch (...) {
-      ProcedureTrap trap(self->owner_, "OnDestroyed");
-      trap.LogCurrentException(0);
-    }
+    ProcedureTrap(self->owner_, "OnDestroyed").Step([self] { self->OnDestroyed(); });
   }
   return result;
 }
