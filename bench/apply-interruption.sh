@@ -76,7 +76,11 @@ rm -rf "$app" && cp -a "$old" "$app"
 start=$(date +%s%N)
 apply >/dev/null
 full=$((($(date +%s%N) - start) / 1000000))
-diff -r "$new" "$app" >/dev/null || { echo "a full run does not give the new tree"; exit 1; }
+diff -r "$new" "$app" >"$work/diff.txt" || {
+  echo "a full run does not give the new tree:"
+  head -20 "$work/diff.txt"
+  exit 1
+}
 echo "full apply: $full ms"
 
 passed=0 failed=0 finished=0

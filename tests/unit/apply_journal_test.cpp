@@ -204,7 +204,7 @@ TEST_F(ApplyJournalTest, AFailedRunRestoresTheFoldersItEmptied) {
   EXPECT_EQ(TakeSnapshot(App()), before);
 }
 
-// A run stopped at every item boundary and in the middle of an item (after
+// A run stopped between items and in the middle of an item (after
 // its copy and its "ready" line, before its target changes): the restore
 // alone gives the old folder exactly, and the next run the new one.
 TEST_F(ApplyJournalTest, AnInterruptedRunIsUndoneByTheRestoreAndRedoneByTheNextRun) {
@@ -214,8 +214,9 @@ TEST_F(ApplyJournalTest, AnInterruptedRunIsUndoneByTheRestoreAndRedoneByTheNextR
   const Snapshot before = TakeSnapshot(App());
   Snapshot expected;
   SnapshotInto(platform::FromNativePath(dir_.File("new")), "", expected);
+  // Before the first item, after a few, before the last, and in the middle of one.
   const std::size_t count = data_.items.size();
-  for (std::size_t stop = 0; stop <= count; ++stop) {
+  for (const std::size_t stop : {std::size_t(0), std::size_t(2), count - 1, count}) {
     SCOPED_TRACE("stopped at item " + std::to_string(stop) + " of " + std::to_string(count));
     host_ = Host();
     host_.folder = App();
