@@ -4,6 +4,7 @@
 #include "core/common/trap.h"
 #include "platform/file_system.h"
 #include "programs/builder/app/splash_window.h"
+#include "programs/builder/ui/drop_target.h"
 #include "programs/builder/ui/main_window_ids.h"
 #include "programs/win/message_loop.h"
 #include "programs/win/text.h"
@@ -32,6 +33,9 @@ bool MainWindow::Create() {
   }
   ::SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
   CreateDocument();
+  // Files dropped on the status bar, the toolbars or the frame arrive here;
+  // the tree and the detail view take their own.
+  AcceptDroppedFiles(Window());
   Load();
   return true;
 }
@@ -186,6 +190,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       break;
+    case WM_DROPFILES:
+      OLEDragDrop(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
+      return 0;
     case WM_CLOSE:
       if (OnCloseRequest() && CloseSteps()) ::DestroyWindow(Window());
       return 0;
