@@ -246,6 +246,8 @@ TEST_F(BuilderEditTest, SortExpandCollapseAndDeleteChangeWhatTheTreeShows) {
   // {app}, bin, docs and {win}: every folder with children.
   EXPECT_TRUE(WaitUntil([&] { return openFolders() == 4; })) << openFolders();
   EXPECT_TRUE(gui::ReadTree(tree_).front().expanded);
+  EXPECT_TRUE(IsWindowVisible(tree_));
+  EXPECT_TRUE(gui::Photograph(main_, "builder-expanded"));
 
   ASSERT_TRUE(Select(tree_, "docs", 2));
   Command(main_, "ID_Delete");
@@ -326,6 +328,16 @@ TEST_F(BuilderEditTest, ThePlacementIsKeptFromOneRunToTheNext) {
   EXPECT_TRUE(IsZoomed(main_));
   ShowWindow(main_, SW_RESTORE);
   EXPECT_TRUE(WaitUntil([&] { return WindowRect(main_).left == 60; }));
+  ShowWindow(main_, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(main_) != FALSE; }));
+  Close();
+  EXPECT_EQ(Stored(std::string(kPlacement) + "WindowState"), "2");
+
+  // Closed minimised, it opens minimised, its restored place kept.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(IsIconic(main_));
+  ShowWindow(main_, SW_RESTORE);
+  EXPECT_TRUE(WaitUntil([&] { return WindowRect(main_).left == 60 && WindowRect(main_).top == 40; }));
   Close();
 }
 
