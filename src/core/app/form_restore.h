@@ -1,7 +1,7 @@
 // Window placement without windows: what CFormRestore stores for a window and
 // what it restores, CFormSizeConstraint's limits, and the rule that keeps a
 // restored window on a monitor that is there. The Win32 side
-// (programs/builder/app/form_restore_win32.h) reads and applies placements.
+// (programs/win/form_restore_win32.h) reads and applies placements.
 //
 // A window's placement lives in section KeyName + "\" + window name as nine
 // decimal texts: "WindowState" (a show command), "MinPosX", "MinPosY",

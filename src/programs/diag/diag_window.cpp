@@ -51,6 +51,10 @@ void FMain::CreateFonts() {
 bool FMain::OnInit() {
   DiagTrap trap(*this, "FMain", "Form_Load");
   trap.Step(100, [&] {
+    registry_ = platform::UserRegistry();
+    settings_ = std::make_unique<CAppSettings>(*registry_);
+    settings_->Init("Quiverly", "Mendwell 2001 Diagnostics");
+    placement_.Init(settings_.get(), true);
     diagnosis_ =
         std::make_unique<CDiagnosis>(machine_, *this, DefaultComponentTables(sizeof(void*) == 8));
     white_ = CreateSolidBrush(RGB(255, 255, 255));
@@ -215,6 +219,7 @@ std::int32_t FMain::Ask(const QuestionBox& box) {
   FMsgBox question;
   question.Init(box.caption, box.title, box.text, box.imageType, box.button1, box.button2,
                 box.showDontAskAgain);
+  if (settings_) question.KeepPlacement(&placement_);
   const std::int32_t choice = question.GetChoice(Window());
   SetTimer(Window(), kBlinkTimer, kBlinkMs, nullptr);
   return choice;

@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "core/app/form_restore.h"
+#include "core/common/app_settings.h"
 #include "core/diag/diagnosis.h"
 #include "core/diag/report.h"
 #include "programs/diag/diag_machine_win32.h"
+#include "platform/registry.h"
 #include "programs/win/dialog_base.h"
 
 namespace mw::diag {
@@ -53,6 +56,11 @@ class FMain : public win::DialogBase, public IDiagHost {
                                      UINT_PTR id, DWORD_PTR data);
 
   Win32DiagMachine machine_;
+  // The program's own settings and the placements kept in them (the
+  // question box's); made when the window opens.
+  std::unique_ptr<platform::IRegistry> registry_;
+  std::unique_ptr<CAppSettings> settings_;
+  CFormRestore placement_;
   std::unique_ptr<CDiagnosis> diagnosis_;
   Phase phase_ = Phase::kReady;
   int currentStep_ = 0;

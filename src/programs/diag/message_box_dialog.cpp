@@ -1,6 +1,7 @@
 #include "programs/diag/message_box_dialog.h"
 
 #include "programs/diag/diag_resources.h"
+#include "programs/win/form_restore_win32.h"
 #include "programs/win/text.h"
 
 namespace mw::diag {
@@ -50,7 +51,33 @@ std::int32_t FMsgBox::GetChoice(HWND owner) {
   return choice_;
 }
 
+// The box's own failures never stop a question: placement is a nicety.
+bool FMsgBox::PlacementKept() const {
+  try {
+    return placement_ && placement_->AppSettings() &&
+           placement_->AppSettings()->GetBoolean("Settings\\Persistence", "EachWindow", true);
+  } catch (...) {
+    return false;
+  }
+}
+
+void FMsgBox::SavePlacementAndEnd(int result) {
+  if (PlacementKept()) {
+    try {
+      win::SaveWindowPosition(*placement_, Window(), "FMsgBox");
+    } catch (...) {
+    }
+  }
+  End(result);
+}
+
 bool FMsgBox::OnInit() {
+  if (PlacementKept()) {
+    try {
+      win::RestoreWindowPosition(*placement_, Window(), "FMsgBox");
+    } catch (...) {
+    }
+  }
   SetWindowTextW(Window(), win::Widen(Caption).c_str());
   SetItemText(IDC_MB_TITLE, win::Widen(Title));
   SetItemText(IDC_MB_TEXT, win::Widen(Text));
@@ -76,13 +103,13 @@ bool FMsgBox::OnInit() {
 bool FMsgBox::OnCommand(int id, int, HWND) {
   if (id == IDOK) {
     choice_ = 0;
-    End(IDOK);
+    SavePlacementAndEnd(IDOK);
     return true;
   }
   if (id == IDCANCEL) {
     // Esc counts as the second button only while it is shown.
     choice_ = Button2.empty() ? 0 : 1;
-    End(IDCANCEL);
+    SavePlacementAndEnd(IDCANCEL);
     return true;
   }
   return false;
@@ -92,7 +119,7 @@ INT_PTR FMsgBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     // The title bar's close button counts as the first button.
     choice_ = 0;
-    End(IDOK);
+    SavePlacementAndEnd(IDOK);
     return TRUE;
   }
   if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == Item(IDC_MB_TEXT)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/app/form_restore.h"
 #include "programs/win/dialog_base.h"
 
 namespace mw::diag {
@@ -21,6 +22,10 @@ class FMsgBox : public win::DialogBase {
   // Shows the box modally: 0 for the first button (also when the box is
   // closed another way), 1 for the second.
   std::int32_t GetChoice(HWND owner);
+  // The box opens where it was last closed and is remembered when it closes,
+  // unless the store's settings say "EachWindow" is off. The store must
+  // outlive the box.
+  void KeepPlacement(CFormRestore* placement) { placement_ = placement; }
 
   // The parts, readable and writable before the box is shown.
   std::string Title, Text, Button1, Button2;
@@ -36,6 +41,10 @@ class FMsgBox : public win::DialogBase {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  bool PlacementKept() const;
+  void SavePlacementAndEnd(int result);
+
+  CFormRestore* placement_ = nullptr;
   std::int32_t imageType_ = 0;
   std::int32_t choice_ = 0;
   HFONT boldFont_ = nullptr;

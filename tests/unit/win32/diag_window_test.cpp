@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/form_restore.h"
+#include "core/common/app_settings.h"
 #include "core/common/file_version.h"
 #include "core/common/strings.h"
 #include "platform/file_system.h"
+#include "platform/registry.h"
 #include "platform/win32/handle.h"
 #include "programs/diag/diag_resources.h"
 #include "unit/win32/diag_program_fixture.h"
@@ -58,6 +61,18 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   ASSERT_TRUE(SetFileVersion(newer, 9, 0, 0, 0));
   ASSERT_TRUE(SetFileVersion(system, 1, 0, 0, 0));
   ASSERT_EQ(VersionOf(system), "1.0.0.0");
+
+  // The question box opens where it was last closed, and keeps where the user
+  // moved it: a stored place first, then the place of the box moved during the run.
+  auto registry = platform::UserRegistry();
+  CAppSettings settings(*registry);
+  settings.Init("Quiverly", "Mendwell 2001 Diagnostics");
+  CFormRestore placements;
+  placements.Init(&settings, true);
+  WindowPlacementRecord stored;
+  stored.normal = {50, 60, 450, 260};
+  placements.SavePosition("FMsgBox", stored);
+  POINT boxPlace{50, 60};
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -118,6 +133,10 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
       Sleep(100);
       continue;
     }
+    RECT frame{};
+    GetWindowRect(question, &frame);
+    EXPECT_EQ(frame.left, boxPlace.x);
+    EXPECT_EQ(frame.top, boxPlace.y);
     const std::string title = ItemText(question, IDC_MB_TITLE);
     if (title == "Try to replace the version.dll file?") {
       askedForFile = true;
@@ -129,6 +148,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
       EXPECT_EQ(ItemText(question, IDCANCEL), "&No");
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(question, IDC_MB_DONTASK)));
       Photograph(question, "diag-3-question");
+      boxPlace = {80, 90};
+      SetWindowPos(question, nullptr, boxPlace.x, boxPlace.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     } else {
       PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -143,6 +164,8 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
   EXPECT_EQ(ItemText(main, 1064), "for a detailed list of results.");
   Photograph(main, "diag-4-finished");
   EXPECT_EQ(VersionOf(system), "9.0.0.0");
+  EXPECT_EQ(settings.GetText("Windows settings\\FMsgBox", "NormalPosLeft", ""), "80");
+  EXPECT_EQ(settings.GetText("Windows settings\\FMsgBox", "NormalPosTop", ""), "90");
 
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), 0);
   ASSERT_NE(

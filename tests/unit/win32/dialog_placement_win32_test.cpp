@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/memory_registry.h"
-#include "programs/builder/app/form_restore_win32.h"
+#include "programs/win/form_restore_win32.h"
 #include "support/recording_sink.h"
 
 namespace mw {

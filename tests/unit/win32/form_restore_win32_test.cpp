@@ -1,4 +1,4 @@
-#include "programs/builder/app/form_restore_win32.h"
+#include "programs/win/form_restore_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace mw {
 namespace {
 
-using builder::CFormEx;
-using builder::FormSizeConstraint;
+using win::CFormEx;
+using win::FormSizeConstraint;
 
 // A plain top-level window of the test's own class, destroyed at the end.
 class TestWindow {
@@ -33,7 +33,7 @@ class TestWindow {
 };
 
 PixelRect NormalRect(HWND window) {
-  const auto placement = builder::ReadPlacement(window);
+  const auto placement = win::ReadPlacement(window);
   return placement ? placement->normal : PixelRect{};
 }
 
@@ -67,10 +67,10 @@ TEST_F(FormRestoreWin32Test, AWindowReopensWhereItWasClosed) {
   TestWindow window;
   ASSERT_TRUE(window.get());
   const PixelRect saved = NormalRect(window.get());
-  builder::SaveWindowPosition(restore_, window.get(), "FTest");
+  win::SaveWindowPosition(restore_, window.get(), "FTest");
   ::SetWindowPos(window.get(), nullptr, 300, 300, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_NE(NormalRect(window.get()), saved);
-  EXPECT_EQ(builder::RestoreWindowPosition(restore_, window.get(), "FTest"), SW_SHOWNORMAL);
+  EXPECT_EQ(win::RestoreWindowPosition(restore_, window.get(), "FTest"), SW_SHOWNORMAL);
   EXPECT_EQ(NormalRect(window.get()), saved);
   EXPECT_FALSE(::IsWindowVisible(window.get()));  // restoring does not show it early
 }
@@ -80,15 +80,15 @@ TEST_F(FormRestoreWin32Test, AWindowClosedMaximizedOrMinimizedOpensSo) {
       {"3", SW_SHOWMAXIMIZED}, {"2", SW_SHOWMINIMIZED}, {"1", SW_SHOWNORMAL}};
   for (const auto& [state, show] : cases) {
     TestWindow window;
-    builder::SaveWindowPosition(restore_, window.get(), "FTest");
+    win::SaveWindowPosition(restore_, window.get(), "FTest");
     settings_.SaveSetting("Windows settings\\FTest", "WindowState", state);
-    EXPECT_EQ(builder::RestoreWindowPosition(restore_, window.get(), "FTest"), show) << state;
+    EXPECT_EQ(win::RestoreWindowPosition(restore_, window.get(), "FTest"), show) << state;
   }
 }
 
 TEST_F(FormRestoreWin32Test, AWindowWithNothingStoredIsCentred) {
   TestWindow window;
-  EXPECT_EQ(builder::RestoreWindowPosition(restore_, window.get(), "FNeverSaved"), std::nullopt);
+  EXPECT_EQ(win::RestoreWindowPosition(restore_, window.get(), "FNeverSaved"), std::nullopt);
   RECT desktop = {};
   ::GetWindowRect(::GetDesktopWindow(), &desktop);
   const PixelRect normal = NormalRect(window.get());

@@ -1,7 +1,7 @@
 #include "programs/builder/app/dialog_placement_win32.h"
 
 #include "core/common/trap.h"
-#include "programs/builder/app/form_restore_win32.h"
+#include "programs/win/form_restore_win32.h"
 
 namespace mw::builder {
 
@@ -11,7 +11,7 @@ void DialogPlacement::Restore(HWND dialog, const char* form) {
   // The show command for a first showing is not used: a dialog shows itself
   // when its load handler ends, and a stored minimized or maximized state
   // means nothing for a window of fixed size.
-  trap.Step([&] { RestoreWindowPosition(restore_, dialog, form); });
+  trap.Step([&] { win::RestoreWindowPosition(restore_, dialog, form); });
 }
 
 void DialogPlacement::Save(HWND dialog, const char* form) {
@@ -20,7 +20,7 @@ void DialogPlacement::Save(HWND dialog, const char* form) {
   trap.Step([&] {
     // Stored as the normal state whatever the dialog looks like now, so
     // that the next opening does not come up minimized.
-    auto placement = ReadPlacement(dialog);
+    auto placement = win::ReadPlacement(dialog);
     if (!placement) return;
     placement->showCommand = kShowNormal;
     restore_.SavePosition(form, *placement);

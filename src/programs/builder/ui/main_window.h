@@ -32,7 +32,7 @@
 #include "core/model/patch_set.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompt.h"
-#include "programs/builder/app/form_restore_win32.h"
+#include "programs/win/form_restore_win32.h"
 #include "programs/builder/ui/command_bar.h"
 #include "programs/builder/ui/detail_view.h"
 #include "programs/builder/ui/patch_tree_view.h"
@@ -244,7 +244,7 @@ class MainWindow : public win::WindowBase,
   UINT commandStateMessage_ = 0;
   HCURSOR savedCursor_ = nullptr;
   int firstShowCommand_ = SW_SHOW;
-  FormSizeConstraint sizeConstraint_;
+  win::FormSizeConstraint sizeConstraint_;
 
   // Children.
   CommandBar commandBar_;

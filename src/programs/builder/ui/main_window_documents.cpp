@@ -179,7 +179,7 @@ void MainWindow::RestorePlacement() {
   });
   if (!app_.placement) return;
   trap.Step([&] {
-    if (const auto show = RestoreWindowPosition(*app_.placement, Window(), kFormName)) {
+    if (const auto show = win::RestoreWindowPosition(*app_.placement, Window(), kFormName)) {
       firstShowCommand_ = *show;
     }
   });
@@ -188,7 +188,7 @@ void MainWindow::RestorePlacement() {
 void MainWindow::SavePlacement() {
   if (!app_.placement) return;
   ProcedureTrap trap(kFormName, "Form_Unload");
-  trap.Step([&] { SaveWindowPosition(*app_.placement, Window(), kFormName); });
+  trap.Step([&] { win::SaveWindowPosition(*app_.placement, Window(), kFormName); });
 }
 
 }  // namespace mw::builder

@@ -12,7 +12,7 @@
 
 #include "core/app/form_restore.h"
 
-namespace mw::builder {
+namespace mw::win {
 
 // The work areas of all monitors, in the coordinates that window placements
 // use for `window` (workspace coordinates, or screen coordinates for a tool
@@ -78,4 +78,4 @@ class CFormEx {
   bool onTop_ = false;
 };
 
-}  // namespace mw::builder
+}  // namespace mw::win

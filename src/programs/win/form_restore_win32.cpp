@@ -1,10 +1,10 @@
-#include "programs/builder/app/form_restore_win32.h"
+#include "programs/win/form_restore_win32.h"
 
 #include <commctrl.h>
 
 #include "core/common/error.h"
 
-namespace mw::builder {
+namespace mw::win {
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x4D57;  // one size constraint per window
@@ -166,4 +166,4 @@ void CFormEx::SetOnTop(bool onTop) {
   onTop_ = onTop;
 }
 
-}  // namespace mw::builder
+}  // namespace mw::win
