@@ -28,6 +28,7 @@
 #include "core/engine/patch_tree.h"
 #include "core/model/patch_set.h"
 #include "platform/prompt.h"
+#include "programs/builder/app/help_viewer.h"
 #include "programs/builder/ui/command_bar.h"
 #include "programs/builder/ui/detail_view.h"
 #include "programs/builder/ui/patch_tree_view.h"
@@ -50,6 +51,9 @@ class IRecentFiles {
   virtual void Remove(const std::string& path) = 0;
   // Full paths, most recent first.
   virtual std::vector<std::string> Paths() const = 0;
+  // The most entries kept from now on (the Options dialog's "MRUEntries");
+  // the caller removes the surplus entries first.
+  virtual void SetMaxCount(int count) = 0;
 };
 
 // The application-wide objects that Main creates before the window and that
@@ -205,6 +209,15 @@ class MainWindow : public win::WindowBase,
   void ShowProgressInStatusBar(bool show);
   void UpdateMainDlgCaption(const std::string& fileName);
 
+  // main_window_dialogs.cpp
+  class DialogHost;  // the wizard's, the comparison's and the Options dialog's partner
+  void AddItemsCommand();
+  void EditSelection();
+  void PatcherOptionsCommand();
+  void ConfigureCommand();
+  // ID_Contents, ID_Index.
+  void ShowHelpFile(bool index);
+
   // main_window_close.cpp
   bool OnCloseRequest();
   bool CloseSteps();
@@ -241,6 +254,7 @@ class MainWindow : public win::WindowBase,
   HWND statusBar_ = nullptr;
   HWND progress_ = nullptr;
   int progressMax_ = 100;
+  HelpViewer help_;
 };
 
 }  // namespace mw::builder
