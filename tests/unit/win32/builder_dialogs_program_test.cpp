@@ -295,6 +295,14 @@ TEST_F(BuilderDialogsTest, HelpContentsOpensTheHelpFileOrSaysItIsMissing) {
     const auto said = gui::AnswerBox(builder->Id(), main, "could not be found", IDOK);
     ASSERT_TRUE(said.has_value()) << "no message about the missing help file";
     EXPECT_NE(said->find(helpFile), std::string::npos) << *said;
+    // A dialog's Help button says it too, over the dialog.
+    Command(main, "ID_Configure");
+    HWND options = WaitForDialog(builder->Id(), main, "Configure Mendwell 2001");
+    ASSERT_NE(options, nullptr);
+    Press(options, IDC_DLG_HELP);
+    EXPECT_TRUE(gui::AnswerBox(builder->Id(), options, "could not be found", IDOK).has_value());
+    Press(options, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
     RequestCloseAndWait(*builder, main);
   }
 
@@ -303,6 +311,18 @@ TEST_F(BuilderDialogsTest, HelpContentsOpensTheHelpFileOrSaysItIsMissing) {
     auto builder = Start("\"" + dir_.File("made.pts") + "\"");
     HWND main = builder->MainWindow(kMainClass);
     ASSERT_NE(main, nullptr);
+    // The properties dialog's Help button opens the help window over the dialog.
+    Command(main, "ID_PatcherOptions");
+    HWND properties = WaitForDialog(builder->Id(), main, "Patch Set Properties");
+    ASSERT_NE(properties, nullptr);
+    Press(properties, IDC_DLG_HELP);
+    HWND topic = WaitFor([&] { return FindCaptioned(builder->Id(), "Quiverly Mendwell 2001 Help"); });
+    EXPECT_NE(topic, nullptr) << "no help window from the dialog's Help button";
+    if (topic) PostMessageW(topic, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !topic || !IsWindow(topic); }));
+    Press(properties, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(properties); }));
+
     Command(main, "ID_Contents");
     HWND help = WaitFor([&] { return FindCaptioned(builder->Id(), "Quiverly Mendwell 2001 Help"); });
     EXPECT_NE(help, nullptr) << "no help window";

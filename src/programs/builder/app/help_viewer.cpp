@@ -36,8 +36,8 @@ std::string DefaultHelpFile() {
   return folder + kHelpFileName;
 }
 
-HelpViewer::HelpViewer(std::string helpFile)
-    : helpFile_(helpFile.empty() ? DefaultHelpFile() : std::move(helpFile)) {}
+HelpViewer::HelpViewer(std::string helpFile, HelpCall call)
+    : helpFile_(helpFile.empty() ? DefaultHelpFile() : std::move(helpFile)), call_(std::move(call)) {}
 
 HelpViewer::~HelpViewer() {
   CloseAll();
@@ -56,7 +56,7 @@ bool HelpViewer::Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome) 
     outcome = Outcome::kMissingFile;
     return false;
   }
-  if (!htmlHelp_) {
+  if (!htmlHelp_ && !call_) {
     if (!library_) library_ = ::LoadLibraryW(L"hhctrl.ocx");
     if (library_) {
       htmlHelp_ = reinterpret_cast<HtmlHelpFunction>(
@@ -73,10 +73,14 @@ bool HelpViewer::Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome) 
   return true;
 }
 
+HWND HelpViewer::Call(HWND owner, const char* file, UINT command) {
+  return call_ ? call_(owner, file, command) : htmlHelp_(owner, file, command, 0);
+}
+
 HelpViewer::Outcome HelpViewer::ShowContents(HWND owner, platform::IPrompt* prompt) {
   Outcome outcome = Outcome::kFailed;
   if (!Ready(owner, prompt, outcome)) return outcome;
-  const HWND shown = htmlHelp_(owner, WindowTarget().c_str(), kDisplayToc, 0);
+  const HWND shown = Call(owner, WindowTarget().c_str(), kDisplayToc);
   opened_ = opened_ || shown;
   return shown ? Outcome::kShown : Outcome::kFailed;
 }
@@ -84,7 +88,7 @@ HelpViewer::Outcome HelpViewer::ShowContents(HWND owner, platform::IPrompt* prom
 HelpViewer::Outcome HelpViewer::ShowIndex(HWND owner, platform::IPrompt* prompt) {
   Outcome outcome = Outcome::kFailed;
   if (!Ready(owner, prompt, outcome)) return outcome;
-  const HWND shown = htmlHelp_(owner, WindowTarget().c_str(), kDisplayIndex, 0);
+  const HWND shown = Call(owner, WindowTarget().c_str(), kDisplayIndex);
   opened_ = opened_ || shown;
   return shown ? Outcome::kShown : Outcome::kFailed;
 }
@@ -93,15 +97,15 @@ HelpViewer::Outcome HelpViewer::ShowTopic(HWND owner, std::string_view topic,
                                           platform::IPrompt* prompt) {
   Outcome outcome = Outcome::kFailed;
   if (!Ready(owner, prompt, outcome)) return outcome;
-  HWND shown = htmlHelp_(owner, WindowTarget().c_str(), kDisplayToc, 0);
+  HWND shown = Call(owner, WindowTarget().c_str(), kDisplayToc);
   const std::string target = helpFile_ + "::/" + std::string(topic) + ">" + kWindowType;
-  if (HWND page = htmlHelp_(owner, target.c_str(), kDisplayTopic, 0)) shown = page;
+  if (HWND page = Call(owner, target.c_str(), kDisplayTopic)) shown = page;
   opened_ = opened_ || shown;
   return shown ? Outcome::kShown : Outcome::kFailed;
 }
 
 void HelpViewer::CloseAll() {
-  if (htmlHelp_ && opened_) htmlHelp_(nullptr, nullptr, kCloseAll, 0);
+  if ((htmlHelp_ || call_) && opened_) Call(nullptr, nullptr, kCloseAll);
   opened_ = false;
 }
 

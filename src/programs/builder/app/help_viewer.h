@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,13 @@ class HelpViewer {
     kFailed,        // HTML Help refused; nothing is said
   };
 
+  // What HTML Help is asked: HtmlHelpA's arguments (the file, with "::/"
+  // and a topic, and ">" and the window type; or nothing for HH_CLOSE_ALL).
+  using HelpCall = std::function<HWND(HWND owner, const char* file, UINT command)>;
+
   // helpFile: the full path of the .chm; empty: Mendwell.chm in the
-  // program's folder.
-  explicit HelpViewer(std::string helpFile = {});
+  // program's folder. call: HTML Help itself when empty (hhctrl.ocx).
+  explicit HelpViewer(std::string helpFile = {}, HelpCall call = {});
   ~HelpViewer();
   HelpViewer(const HelpViewer&) = delete;
   HelpViewer& operator=(const HelpViewer&) = delete;
@@ -51,7 +56,10 @@ class HelpViewer {
   bool Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome);
   std::string WindowTarget() const;  // "<file>>Main"
 
+  HWND Call(HWND owner, const char* file, UINT command);
+
   std::string helpFile_;
+  HelpCall call_;
   HMODULE library_ = nullptr;
   HtmlHelpFunction htmlHelp_ = nullptr;
   bool opened_ = false;
