@@ -198,7 +198,9 @@ TEST_F(BuilderDialogsTest, APatchSetMadeThroughTheDialogsBuildsAWorkingPatcher) 
   ASSERT_NE(extra, nullptr);
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(extra->item));
   ASSERT_TRUE(WaitUntil([&] { return (State(main, "ID_EditItem") & kEnabled) != 0; }));
-  Command(main, "ID_EditItem");
+  // Enter on the selected item, as a user edits it from the tree.
+  PostMessageW(tree, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(tree, WM_KEYUP, VK_RETURN, 0xC0000001);
   HWND edit = WaitForDialog(builder->Id(), main, "Edit Patch Item - Patch Action: Add");
   ASSERT_NE(edit, nullptr);
   page = WaitFor([&] { return VisiblePage(edit, IDC_PAGE_NEW); });
