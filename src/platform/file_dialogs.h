@@ -34,6 +34,9 @@ struct FileDialogRequest {
   // Open dialog only: refuse names of files that do not exist. The folder of
   // a chosen name must always exist.
   bool fileMustExist = true;
+  // Open and save dialogs: placed in the middle of the screen instead of
+  // where the system puts them (near the owner's corner).
+  bool centredOnScreen = false;
 };
 
 class IFileDialogs {

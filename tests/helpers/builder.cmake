@@ -10,8 +10,6 @@ if(WIN32)
   endif()
   if(TARGET MwBuilder)
     # Beside the runner, with QvPC.exe and QvSupportCtls.ocx, as it is installed.
-    add_dependencies(mw_unit_tests MwBuilder)
-    add_custom_command(TARGET mw_unit_tests POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:MwBuilder> $<TARGET_FILE_DIR:mw_unit_tests>)
+    list(APPEND MW_RUNNER_PROGRAMS MwBuilder)
   endif()
 endif()

@@ -12,8 +12,5 @@ if(WIN32)
   target_include_directories(ctls_gallery PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(ctls_gallery PRIVATE mw_core gdi32 user32 z)
   target_link_libraries(mw_unit_tests PRIVATE z qv_controls)
-  add_dependencies(mw_unit_tests QvSupportCtls ctls_gallery)
-  add_custom_command(TARGET mw_unit_tests POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:QvSupportCtls> $<TARGET_FILE_DIR:mw_unit_tests>
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:ctls_gallery> $<TARGET_FILE_DIR:mw_unit_tests>)
+  list(APPEND MW_RUNNER_PROGRAMS QvSupportCtls ctls_gallery)
 endif()

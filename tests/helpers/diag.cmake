@@ -12,9 +12,6 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:diag_test_server>
             $<TARGET_FILE_DIR:mw_unit_tests>/diag_hang_server.dll)
   if(TARGET MwDiag)
-    add_dependencies(mw_unit_tests MwDiag QvSupportCtls QvPC)
-    add_custom_command(TARGET mw_unit_tests POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:MwDiag>
-              $<TARGET_FILE_DIR:mw_unit_tests>)
+    list(APPEND MW_RUNNER_PROGRAMS MwDiag)
   endif()
 endif()

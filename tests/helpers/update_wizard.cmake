@@ -2,9 +2,6 @@
 # can append an update to them and run them as an end user would.
 if(WIN32)
   foreach(language en fr)
-    add_dependencies(mw_unit_tests UpdateWizard_${language})
-    add_custom_command(TARGET mw_unit_tests POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:UpdateWizard_${language}>
-              $<TARGET_FILE_DIR:mw_unit_tests>)
+    list(APPEND MW_RUNNER_PROGRAMS UpdateWizard_${language})
   endforeach()
 endif()

@@ -17,6 +17,28 @@ std::string WithoutLeadingDot(const std::string& extension) {
   return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
 }
 
+// The explorer-style dialog calls the hook for a child of the dialog itself;
+// once the dialog is laid out, its frame is moved to the middle of the work
+// area of the monitor it is on.
+UINT_PTR CALLBACK CentringHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY) return 0;
+  const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  if (notice->hdr.code != CDN_INITDONE) return 0;
+  const HWND dialog = ::GetParent(child);
+  RECT frame;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetWindowRect(dialog, &frame) ||
+      !::GetMonitorInfoA(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    return 0;
+  }
+  const RECT& area = monitor.rcWork;
+  const int left = area.left + ((area.right - area.left) - (frame.right - frame.left)) / 2;
+  const int top = area.top + ((area.bottom - area.top) - (frame.bottom - frame.top)) / 2;
+  ::SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
 std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& request,
                                          DWORD flags, bool save) {
   const std::string filter = CommonDialogFilter(request.filter);
@@ -37,6 +59,10 @@ std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& re
   // OFN_NOCHANGEDIR: relative paths elsewhere in the program must not move
   // with the folder the user browsed to.
   dialog.Flags = flags | OFN_NOCHANGEDIR;
+  if (request.centredOnScreen) {
+    dialog.Flags |= OFN_ENABLEHOOK;
+    dialog.lpfnHook = CentringHook;
+  }
 
   const BOOL chosen = save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
   if (!chosen || name[0] == '\0') return std::nullopt;

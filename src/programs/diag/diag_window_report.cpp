@@ -2,10 +2,9 @@
 // report box's Ctrl+A.
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include "core/common/error.h"
 #include "platform/file_system.h"
+#include "platform/win32/file_dialogs_win32.h"
 #include "programs/diag/diag_resources.h"
 #include "programs/diag/diag_window.h"
 #include "programs/win/text.h"
@@ -102,19 +101,14 @@ void FMain::SaveReport() {
   DiagTrap trap(*this, "FMain", "cmdStart_Click");
   std::string path;
   trap.Step(100, [&] {
-    char file[MAX_PATH] = "Mendwell Diagnosis Report.txt";
-    const std::string folder = platform::ProgramFolder();
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Window();
-    dialog.lpstrFilter = "Text Files (*.txt)\0*.txt\0";
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = folder.c_str();
-    dialog.lpstrTitle = "Save detailed report to...";
-    dialog.lpstrDefExt = "txt";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (GetSaveFileNameA(&dialog)) path = file;
+    platform::FileDialogRequest request;
+    request.title = "Save detailed report to...";
+    request.filter = "Text Files (*.txt)|*.txt";
+    request.initialFolder = platform::ProgramFolder();
+    request.defaultExtension = ".txt";
+    request.fileName = "Mendwell Diagnosis Report.txt";
+    request.centredOnScreen = true;
+    path = platform::Win32FileDialogs(Window()).SaveFile(request).value_or("");
   });
   if (path.empty()) return;  // cancelled: nothing happens
   trap.Step(102, [&] {

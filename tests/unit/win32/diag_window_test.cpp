@@ -5,6 +5,9 @@
 // finished page and the report page.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "core/common/file_version.h"
@@ -166,9 +169,22 @@ TEST(DiagWindow, RepairsAnOldSystemFileAfterYesAndSavesTheReport) {
 
   const std::string saved = platform::TempFolder() + "diag-saved-report.txt";
   platform::RemoveFile(saved);
+  // The save dialog opens in the middle of the screen, wherever its owner is.
+  SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), 0);
   HWND save = WaitFor([&] { return FindDialog(pid, main, L"Save detailed report to..."); });
   ASSERT_NE(save, nullptr);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(save, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const auto offCentre = [&] {
+    RECT frame{};
+    GetWindowRect(save, &frame);
+    return std::max(std::abs((frame.left + frame.right) - (monitor.rcWork.left + monitor.rcWork.right)),
+                    std::abs((frame.top + frame.bottom) - (monitor.rcWork.top + monitor.rcWork.bottom))) / 2;
+  };
+  WaitFor([&]() -> HWND { return IsWindowVisible(save) && offCentre() <= 2 ? save : nullptr; });
+  EXPECT_LE(offCentre(), 2);
   HWND name = GetDlgItem(save, 1148);
   ASSERT_NE(name, nullptr);
   const std::wstring widePath(saved.begin(), saved.end());
