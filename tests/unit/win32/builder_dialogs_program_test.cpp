@@ -26,27 +26,29 @@ constexpr int kEnabled = 1;
 
 struct ChildSearch {
   int id;
+  bool visibleOnly;
   HWND found;
 };
 
-// The visible child dialog (a wizard page, a tab page) that holds control `id`.
-HWND VisiblePage(HWND dialog, int id) {
-  ChildSearch search{id, nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<ChildSearch*>(parameter);
-        wchar_t name[16] = {};
-        GetClassNameW(child, name, 16);
-        if (std::wstring(name) == L"#32770" && IsWindowVisible(child) && GetDlgItem(child, s->id)) {
-          s->found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+BOOL CALLBACK MatchPage(HWND child, LPARAM parameter) {
+  auto* search = reinterpret_cast<ChildSearch*>(parameter);
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  if (std::wstring(name) == L"#32770" && (!search->visibleOnly || IsWindowVisible(child)) &&
+      GetDlgItem(child, search->id)) {
+    search->found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The child dialog (a wizard page, a tab page) that holds control `id`.
+HWND PageWith(HWND dialog, int id, bool visibleOnly) {
+  ChildSearch search{id, visibleOnly, nullptr};
+  EnumChildWindows(dialog, MatchPage, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+HWND VisiblePage(HWND dialog, int id) { return PageWith(dialog, id, true); }
 
 // Typing into a box of another process: its change notification runs there.
 void Type(HWND dialog, int id, const std::string& text) {
@@ -165,6 +167,13 @@ TEST_F(BuilderDialogsTest, APatchSetMadeThroughTheDialogsBuildsAWorkingPatcher) 
   Type(page, IDC_PAGE_DEST, "{app}");
   Type(page, IDC_PAGE_NAME, "obsolete.txt");
   Finish(wizard);
+  // The new item is the selected node.
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto now = gui::ReadTree(tree);
+    const gui::TreeItemView* added = FindItem(now, "obsolete.txt", 2);
+    return added && reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) ==
+                        added->item;
+  }));
 
   // A folder comparison below {app}\data; README has no dot, so "*.*" leaves it out.
   wizard = OpenWizard(*builder, main);
@@ -260,25 +269,28 @@ void RequestCloseAndWait(gui::Launch& builder, HWND main) {
   EXPECT_EQ(builder.Wait().value_or(12345), 0u);
 }
 
+struct CaptionSearch {
+  DWORD process;
+  std::string caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchCaption(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<CaptionSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process && IsWindowVisible(window) &&
+      gui::WindowText(window) == search->caption) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible top-level window of the process with this caption.
 HWND FindCaptioned(DWORD process, const std::string& caption) {
-  struct Search {
-    DWORD process;
-    std::string caption;
-    HWND found;
-  } search{process, caption, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(parameter);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->process && IsWindowVisible(window) && gui::WindowText(window) == s->caption) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  CaptionSearch search{process, caption, nullptr};
+  EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
