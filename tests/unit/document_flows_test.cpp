@@ -1,5 +1,6 @@
 #include "document_flows_test.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace mw::test {
@@ -285,6 +286,42 @@ TEST_F(DocumentFlowsTest, ARecentFileIsLoadedAfterTheSaveQuestion) {
   EXPECT_EQ(prompt_.Asked().back().text, "Save changes to Untitled.pts?");
   EXPECT_EQ(document_.PatchSet()->ApplicationName, "Recent");
   EXPECT_TRUE(RecentFiles().empty());
+}
+
+TEST_F(DocumentFlowsTest, ARecentFileThatIsGoneIsWarnedAboutAndLeavesTheList) {
+  const std::string gone = Path("gone.pts");
+  const std::string damaged = Write("damaged.pts", "[General]\r\n[List]\r\n[Other]\r\n");
+  const std::string kept = LoadNamed("kept.pts");
+  struct Case {
+    std::string path;
+    std::string warningStart;
+    bool stays;
+  };
+  const Case cases[] = {
+      {gone, "'" + gone + "' could not be found. Check the spelling", false},
+      {damaged, "Unable to load the patch set file '" + damaged + "'", true},
+  };
+  for (const Case& c : cases) {
+    recent_.AddEntry(c.path);
+    view_.calls.clear();
+    EXPECT_FALSE(document_.OpenRecentFile(1)) << c.path;
+    ASSERT_FALSE(prompt_.Asked().empty());
+    EXPECT_EQ(prompt_.Asked().back().text.rfind(c.warningStart, 0), 0u) << prompt_.Asked().back().text;
+    EXPECT_EQ(!RecentFiles().empty() && RecentFiles().front() == c.path, c.stays) << c.path;
+    const bool told = std::find(view_.calls.begin(), view_.calls.end(), "RecentFilesChanged") !=
+                      view_.calls.end();
+    EXPECT_EQ(told, !c.stays) << c.path;
+    EXPECT_EQ(document_.PatchSet()->PathFileName, kept);  // the open set stays
+  }
+}
+
+TEST_F(DocumentFlowsTest, ACancelledSaveQuestionKeepsAMissingRecentFileListed) {
+  recent_.AddEntry(Path("gone.pts"));
+  ASSERT_TRUE(document_.CreateNewPatchSet());
+  document_.MarkChanged();
+  prompt_.Script({PromptAnswer::Cancel});
+  EXPECT_FALSE(document_.OpenRecentFile(1));
+  EXPECT_EQ(RecentFiles(), (std::vector<std::string>{Path("gone.pts")}));
 }
 
 TEST_F(DocumentFlowsTest, StartUpOpensTheCommandLineFileTheLastOneOrANewOne) {

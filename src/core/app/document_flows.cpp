@@ -128,6 +128,7 @@ bool PatchDocument::CreateNewPatchSet() {
     set->IsNew = true;
     set->SetIsDirty(false);
     set->PathFileName = std::string(kUntitled);
+    if (set_) services_.view.ReleaseSet();
     set_ = std::move(set);
     created = true;
   });
@@ -159,7 +160,19 @@ bool PatchDocument::OpenPatchSet() {
 
 bool PatchDocument::OpenRecentFile(int index) {
   const std::string path = services_.recentFiles.Caption(index);
-  return LoadPatchSet(path, false, false);
+  fromRecentMenu_ = true;
+  const bool loaded = LoadPatchSet(path, false, false);
+  fromRecentMenu_ = false;
+  return loaded;
+}
+
+void PatchDocument::ForgetRecentFile(const std::string& path) {
+  // Only a file that is gone leaves the list: one that could not be read
+  // now may be readable later.
+  ProcedureTrap trap(kWindow, "OpenRecentFile");
+  if (trap.Step([&] { services_.recentFiles.RemoveEntry(path); })) {
+    trap.Step([&] { services_.view.RecentFilesChanged(); });
+  }
 }
 
 bool PatchDocument::ReportLoadFailure(const std::string& path, bool fromRegistry) {
@@ -193,6 +206,7 @@ bool PatchDocument::LoadPatchSet(const std::string& path, bool dontAsk, bool fro
         text += std::string(kLineBreak) + std::string(kNewInstead);
       }
       Warn(text);
+      if (fromRecentMenu_) ForgetRecentFile(path);
       return;
     }
 
@@ -227,6 +241,7 @@ bool PatchDocument::LoadPatchSet(const std::string& path, bool dontAsk, bool fro
       } catch (const CError&) {
       }
       trap.Step([&] { services_.view.RecentFilesChanged(); });
+      services_.view.ReleaseSet();
     }
     set_ = std::move(incoming);
     loaded = true;

@@ -51,6 +51,9 @@ class IDocumentView {
   virtual void ShowSelection() = 0;
   // The recent-files list changed: rebuild its menu from CMruList::Caption.
   virtual void RecentFilesChanged() = 0;
+  // The open set is about to be replaced: whatever refers to it must let go
+  // now (the next ShowNewPatchSet or BuildTree gives the new one).
+  virtual void ReleaseSet() {}
 };
 
 // "Quiverly Mendwell 2001 - [" + fileName + "]".
@@ -106,6 +109,8 @@ class PatchDocument {
   bool LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry);
 
   // The recent-files menu's entry `index` (1-based), loaded as by the menu.
+  // An entry whose file is gone is taken out of the list after the warning:
+  // choosing it again could only fail again.
   bool OpenRecentFile(int index);
 
   // SavePatchSetEx: saves the open set, asking for a name when it is new or
@@ -147,9 +152,11 @@ class PatchDocument {
   void RememberReplacedFile(bool storeAsLast);
   void Warn(const std::string& text);
   bool ReportLoadFailure(const std::string& path, bool fromRegistry);
+  void ForgetRecentFile(const std::string& path);
 
   DocumentServices services_;
   std::unique_ptr<CPatchSet> set_;
+  bool fromRecentMenu_ = false;  // a load asked for by the recent-files menu
 };
 
 }  // namespace mw

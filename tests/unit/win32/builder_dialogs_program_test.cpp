@@ -23,6 +23,7 @@ using gui::WaitFor;
 using gui::WaitUntil;
 
 constexpr int kEnabled = 1;
+constexpr int kVisible = 4;
 
 struct ChildSearch {
   int id;
@@ -264,9 +265,71 @@ TEST_F(BuilderDialogsTest, APatchSetMadeThroughTheDialogsBuildsAWorkingPatcher) 
   EXPECT_EQ(ReadTree(target), newTree_);
 }
 
+// A setting as text: a string without its terminator, a number in decimal.
+std::string Setting(const std::string& name) {
+  const auto settings = BuilderSettings();
+  const auto found = settings.find(name);
+  if (found == settings.end()) return "(none)";
+  const std::string& value = found->second;
+  const std::string data = value.substr(value.find(':') + 1);
+  if (value.rfind("4:", 0) == 0 && data.size() == 4) {
+    DWORD number = 0;
+    std::memcpy(&number, data.data(), 4);
+    return std::to_string(number);
+  }
+  return data.substr(0, data.find('\0'));
+}
+
 void RequestCloseAndWait(gui::Launch& builder, HWND main) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(builder.Wait().value_or(12345), 0u);
+}
+
+TEST_F(BuilderDialogsTest, OptionsMruSizeReachesTheRecentFilesListAndTheLogSizeIsStored) {
+  SetBuilderSetting("Settings\\MRU", "MRUEntries", "10");
+  SetBuilderSetting("MRU Files", "Count", "8");
+  for (int i = 1; i <= 8; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "File%03d", i);
+    SetBuilderSetting("MRU Files", name, "C:\\sets\\set" + std::to_string(i) + ".pts");
+  }
+  auto builder = Start("\"" + dir_.File("made.pts") + "\"");
+  HWND main = builder->MainWindow(kMainClass);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return (State(main, "ID_RecentFiles") & kVisible) != 0; }));
+
+  Command(main, "ID_Configure");
+  HWND options = WaitForDialog(builder->Id(), main, "Configure Mendwell 2001");
+  ASSERT_NE(options, nullptr);
+  HWND mru = WaitFor([&] { return PageWith(options, IDC_OPT_MRU, false); });
+  ASSERT_NE(mru, nullptr);
+  SendDlgItemMessageW(mru, IDC_OPT_MRU, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(L"5"));
+  // A log size out of range is stored as the default; the error log reads
+  // it at its next entry.
+  HWND errors = PageWith(options, IDC_OPT_LOGSIZE, false);
+  ASSERT_NE(errors, nullptr);
+  Type(errors, IDC_OPT_LOGSIZE, "20000");
+  Press(options, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  EXPECT_EQ(Setting("Settings\\EH\\LogFileSize"), "512");
+  EXPECT_EQ(Setting("Settings\\MRU\\MRUEntries"), "5");
+  EXPECT_EQ(Setting("MRU Files\\Count"), "5");
+  EXPECT_EQ(Setting("MRU Files\\File005"), "C:\\sets\\set5.pts");
+  EXPECT_EQ(Setting("MRU Files\\File006"), "(none)");
+  EXPECT_NE(State(main, "ID_RecentFiles") & kVisible, 0);
+
+  // Clearing the list empties the menu at once: the recent-files entry goes.
+  Command(main, "ID_Configure");
+  options = WaitForDialog(builder->Id(), main, "Configure Mendwell 2001");
+  ASSERT_NE(options, nullptr);
+  HWND clear = WaitFor([&] { return PageWith(options, IDC_OPT_CLEARMRU, false); });
+  ASSERT_NE(clear, nullptr);
+  Press(clear, IDC_OPT_CLEARMRU);
+  ASSERT_TRUE(WaitUntil([&] { return (State(main, "ID_RecentFiles") & kVisible) == 0; }));
+  Press(options, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  RequestCloseAndWait(*builder, main);
 }
 
 struct CaptionSearch {

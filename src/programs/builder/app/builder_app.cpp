@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "core/app/form_restore.h"
 #include "core/app/main_window_rules.h"
+#include "core/app/mru_list.h"
 #include "core/common/app_settings.h"
 #include "core/common/error_log.h"
 #include "core/common/trap.h"
@@ -164,6 +166,20 @@ int Main(const std::string& argumentText) {
   trap.Step([&] {
     FolderTokens();
     app.orderByExtension = settings.GetBoolean("Settings", "OrderByExtension", false);
+  });
+
+  // The recent files and the windows' placements, kept in the settings.
+  CMruList recentFiles;
+  CFormRestore placement;
+  trap.Step([&] {
+    recentFiles.Init(&settings);
+    recentFiles.SetMaxCaptionLength(60);
+    recentFiles.LoadFromRegistry();
+    app.recentFiles = &recentFiles;
+  });
+  trap.Step([&] {
+    placement.Init(&settings, true);
+    app.placement = &placement;
   });
 
   ControlLibrary controls;

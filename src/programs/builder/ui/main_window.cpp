@@ -4,6 +4,7 @@
 #include "core/common/trap.h"
 #include "platform/file_system.h"
 #include "programs/builder/app/splash_window.h"
+#include "programs/builder/ui/drop_target.h"
 #include "programs/builder/ui/main_window_ids.h"
 #include "programs/win/message_loop.h"
 #include "programs/win/text.h"
@@ -12,8 +13,6 @@ namespace mw::builder {
 
 namespace {
 constexpr wchar_t kClassName[] = L"MwBuilderMain";
-constexpr int kMinimumWidth = 640;
-constexpr int kMinimumHeight = 526;
 
 HICON ProgramIcon(int size) {
   return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId),
@@ -21,11 +20,8 @@ HICON ProgramIcon(int size) {
 }
 }  // namespace
 
-MainWindow::MainWindow(AppContext& app) : WindowBase("FPatchCreator"), app_(app) {}
-
-MainWindow::~MainWindow() {
-  if (Window()) ::DestroyWindow(Window());
-}
+// The constructor and destructor live with the document's parts
+// (main_window_documents.cpp), which only that file defines.
 
 bool MainWindow::Create() {
   if (!RegisterWindowClass(kClassName, ProgramIcon(32))) return false;
@@ -36,12 +32,17 @@ bool MainWindow::Create() {
     return false;
   }
   ::SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
+  CreateDocument();
+  // Files dropped on the status bar, the toolbars or the frame arrive here;
+  // the tree and the detail view take their own.
+  AcceptDroppedFiles(Window());
   Load();
   return true;
 }
 
 void MainWindow::Show() {
-  ::ShowWindow(Window(), app_.options.Minimized ? SW_SHOWMINIMIZED : SW_SHOW);
+  // Minimised when the command line asks, else as the stored placement says.
+  ::ShowWindow(Window(), app_.options.Minimized ? SW_SHOWMINIMIZED : firstShowCommand_);
   ::UpdateWindow(Window());
   // The first activation normally arrives with the showing; a window that
   // starts minimised may never be activated, so the start-up actions are
@@ -54,6 +55,7 @@ void MainWindow::Show() {
 void MainWindow::Load() {
   ProcedureTrap trap("FPatchCreator", "Form_Load");
   trap.Step([&] { busy_ = BusyState{}; });
+  RestorePlacement();
   trap.Step([&] { SetSplashLabel("Setting the main toolbar..."); });
   trap.Step([&] { CreateChildren(); });
   // The layout files are optional: a missing or damaged one leaves the default.
@@ -68,33 +70,16 @@ void MainWindow::Load() {
     commandStates_ = std::make_unique<app::CommandStateKeeper>(initial);
   });
   trap.Step([&] { UpdateMRUMenu(); });
-  trap.Step([&] {
-    if (!app_.options.FileName.empty()) {
-      LoadPatchSet(app_.options.FileName, false, false);
-      commandLineSetMissing_ = !set_;
-    }
-  });
-  trap.Step([&] {
-    if (set_ || !app_.settings->GetBoolean("Settings\\Actions", "LoadLast", true)) return;
-    const std::string last = app_.settings->GetText("Settings\\Actions", "LoadLastName", "");
-    if (std::string(TrimBlanks(last)).empty()) return;
-    SetSplashLabel("Opening the last patch set...");
-    LoadPatchSet(last, true, true);
-    if (!set_) {
-      app_.settings->SaveSetting("Settings\\Actions", "LoadLastName", "");
-    } else {
-      RemoveRecentFile(last);
-      UpdateMRUMenu();
-    }
-  });
   trap.Step([&] { ::SetTimer(Window(), kToolbarTimer, 250, nullptr); });
   trap.Step([&] { EnableStopBuild(false); });
+  // The command line's set, else the last one used, else a new one.
+  trap.Step([&] { document_->OpenAtStartup(app_.options.FileName); });
   trap.Step([&] {
-    if (set_) return;
-    SetSplashLabel("Creating a new patch set...");
-    CreateNewPatchSet();
-    SetStatusBarText("New empty patch set created.");
+    const std::string& named = app_.options.FileName;
+    commandLineSetMissing_ = !std::string(TrimBlanks(named)).empty() &&
+                             (!set_ || set_->IsNew || set_->PathFileName != named);
   });
+  UpdateCommandStates();
   loaded_ = true;
   LayOut();
 }
@@ -199,18 +184,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       commandBar_.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
-    case WM_GETMINMAXINFO: {
-      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize.x = kMinimumWidth;
-      info->ptMinTrackSize.y = kMinimumHeight;
-      return 0;
-    }
     case WM_SETCURSOR:
       if (savedCursor_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
         return TRUE;
       }
       break;
+    case WM_DROPFILES:
+      OLEDragDrop(TakeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
+      return 0;
     case WM_CLOSE:
       if (OnCloseRequest() && CloseSteps()) ::DestroyWindow(Window());
       return 0;

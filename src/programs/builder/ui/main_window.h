@@ -22,12 +22,17 @@
 
 #include "core/app/command_line_options.h"
 #include "core/app/command_states.h"
+#include "core/app/document_flows.h"
+#include "core/app/form_restore.h"
+#include "core/app/mru_list.h"
 #include "core/app/main_window_rules.h"
 #include "core/common/app_settings.h"
 #include "core/engine/patch_engine.h"
 #include "core/engine/patch_tree.h"
 #include "core/model/patch_set.h"
+#include "platform/file_dialogs.h"
 #include "platform/prompt.h"
+#include "programs/builder/app/form_restore_win32.h"
 #include "programs/builder/app/help_viewer.h"
 #include "programs/builder/ui/command_bar.h"
 #include "programs/builder/ui/detail_view.h"
@@ -41,21 +46,6 @@ namespace mw::builder {
 class SplashWindow;
 class ControlLibrary;
 
-// The recent-files list as the window uses it (CMruList behind it).
-class IRecentFiles {
- public:
-  virtual ~IRecentFiles() = default;
-  // Puts the path at the top of the list.
-  virtual void Add(const std::string& path) = 0;
-  // Takes the path out; a path that is not in the list is no failure.
-  virtual void Remove(const std::string& path) = 0;
-  // Full paths, most recent first.
-  virtual std::vector<std::string> Paths() const = 0;
-  // The most entries kept from now on (the Options dialog's "MRUEntries");
-  // the caller removes the surplus entries first.
-  virtual void SetMaxCount(int count) = 0;
-};
-
 // The application-wide objects that Main creates before the window and that
 // outlive it.
 struct AppContext {
@@ -67,7 +57,12 @@ struct AppContext {
   std::unique_ptr<SplashWindow>* splash = nullptr;
   ControlLibrary* controls = nullptr;
   // The recent-files list, loaded from the settings; nullptr for none.
-  IRecentFiles* recentFiles = nullptr;
+  CMruList* recentFiles = nullptr;
+  // Where the main window keeps its placement; nullptr: it opens where the
+  // system puts it.
+  CFormRestore* placement = nullptr;
+  // The open and save dialogs; nullptr: the system's, owned by the window.
+  platform::IFileDialogs* fileDialogs = nullptr;
   bool orderByExtension = false;
 };
 
@@ -76,6 +71,21 @@ struct AppContext {
 // command's number; the result has bit 0 set when the command is enabled,
 // bit 1 when it is checked, bit 2 when it is visible; -1 for no such command.
 inline constexpr wchar_t kCommandStateMessage[] = L"MwBuilder.CommandState";
+
+// The open patch set as the window's code reads it: always the document's,
+// so that nothing can keep a set the document has replaced.
+class OpenSet {
+ public:
+  explicit OpenSet(const std::unique_ptr<PatchDocument>& document) : document_(document) {}
+  CPatchSet* get() const { return document_ ? document_->PatchSet() : nullptr; }
+  CPatchSet* operator->() const { return get(); }
+  CPatchSet& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+ private:
+  const std::unique_ptr<PatchDocument>& document_;
+};
 
 class MainWindow : public win::WindowBase,
                    public IPatchEngineEvents,
@@ -188,20 +198,21 @@ class MainWindow : public win::WindowBase,
   void ShowAbout();
   void SimulateNodeClick(bool force);
 
-  // main_window_documents.cpp
+  // main_window_documents.cpp: the window's side of PatchDocument's flows.
+  class DocumentView;
+  struct Documents;
+  void CreateDocument();
   bool CreateNewPatchSet();
   void OpenPatchSet();
   void LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry);
   bool SavePatchSetEx(bool& saveAs);
-  bool GetSavePatchSetAsName(std::string& fileName, std::string& folder);
-  bool AskToSaveChanges();
-  void ReplaceSet(std::unique_ptr<CPatchSet> set);
-  // Adds the path to the recent-files list; with storeLast also as
-  // "LoadLastName" (the set to reopen at the next start).
-  void AddRecentFile(const std::string& path, bool storeLast);
-  void RemoveRecentFile(const std::string& path);
+  // Rebuilds the tree model over the set and hands it to the views.
+  void AttachSet(CPatchSet* set);
+  void AttachViews();
   void UpdateMRUMenu();
   void OpenRecentFile(const std::string& path);
+  void RestorePlacement();
+  void SavePlacement();
 
   // main_window_status.cpp
   void StatusClear() { status_.Clear(); }
@@ -224,7 +235,9 @@ class MainWindow : public win::WindowBase,
   void ReleaseEverything();
 
   AppContext& app_;
-  std::unique_ptr<CPatchSet> set_;
+  std::unique_ptr<Documents> documents_;
+  std::unique_ptr<PatchDocument> document_;
+  OpenSet set_{document_};
   std::unique_ptr<CPatchTree> tree_;
   BusyState busy_;
   CPatchEngine* engine_ = nullptr;  // only while an engine operation runs
@@ -240,6 +253,8 @@ class MainWindow : public win::WindowBase,
   int exitCode_ = 0;
   UINT commandStateMessage_ = 0;
   HCURSOR savedCursor_ = nullptr;
+  int firstShowCommand_ = SW_SHOW;
+  FormSizeConstraint sizeConstraint_;
 
   // Children.
   CommandBar commandBar_;

@@ -18,6 +18,7 @@ bool MainWindow::OnCloseRequest() {
 bool MainWindow::CloseSteps() {
   ProcedureTrap trap("FPatchCreator", "Form_Unload");
   CAppSettings& settings = *app_.settings;
+  SavePlacement();
   // Stored even when the save question below cancels the close.
   trap.Step([&] {
     if (innerSplitter_) settings.SaveSetting("Settings", "Splitter", innerSplitter_->Properties().SplitterLeft);
@@ -27,12 +28,10 @@ bool MainWindow::CloseSteps() {
   });
   trap.Step([&] { settings.SaveSetting("Settings", "OrderByExtension", app_.orderByExtension); });
   trap.Step([&] { settings.SaveSetting("Settings", "StatusBar", StatusBarVisible()); });
+  // The save question, then the set remembered for the next start.
   bool goOn = false;
-  trap.Step([&] { goOn = AskToSaveChanges(); });
+  trap.Step([&] { goOn = document_ && document_->QueryClose(); });
   if (!goOn) return false;
-  trap.Step([&] {
-    if (set_ && !IsUntitledPath(set_->PathFileName)) AddRecentFile(set_->PathFileName, true);
-  });
   ReleaseEverything();
   return true;
 }
@@ -40,6 +39,7 @@ bool MainWindow::CloseSteps() {
 void MainWindow::ReleaseEverything() {
   ::KillTimer(Window(), kToolbarTimer);
   ::KillTimer(Window(), kStartupTimer);
+  sizeConstraint_.Release();
   if (app_.splash && *app_.splash) app_.splash->reset();
 }
 

@@ -74,15 +74,7 @@ void MainWindow::ToolClick(const std::string& id) {
   bool clearStatus = false;
   trap.Step([&] {
     if (id == "ID_NewPatchSet") {
-      if (CreateNewPatchSet()) {
-        SetStatusBarText("New empty patch set created.");
-        platform::PromptRequest request;
-        request.text = "Start adding items to the newly created patch set?";
-        request.title = kApplicationTitle;
-        request.buttons = platform::PromptButtons::YesNo;
-        request.icon = platform::PromptIcon::Question;
-        if (app_.prompt->Ask(request) == platform::PromptAnswer::Yes) ToolClick("ID_AddItems");
-      }
+      if (document_ && document_->NewPatchSetCommand()) ToolClick("ID_AddItems");
     } else if (id == "ID_OpenPatchSet") {
       OpenPatchSet();
       if (detailView_) detailView_->UpdatePatchSetProperties();
@@ -172,7 +164,7 @@ app::CommandContext MainWindow::Snapshot() const {
   context.standardToolbarVisible = commandBar_.IsToolbarVisible("Standard");
   context.editToolbarVisible = commandBar_.IsToolbarVisible("Edit");
   context.buildToolbarVisible = commandBar_.IsToolbarVisible("Build");
-  context.hasRecentFiles = app_.recentFiles && !app_.recentFiles->Paths().empty();
+  context.hasRecentFiles = app_.recentFiles && app_.recentFiles->Count() > 0;
   context.orderByExtension = app_.orderByExtension;
   return context;
 }

@@ -3,10 +3,13 @@
 // properties, the options, and the help file.
 #include <windows.h>
 
+#include <optional>
+
 #include "core/common/strings.h"
 #include "core/common/trap.h"
 #include "core/engine/file_comparer.h"
 #include "core/engine/search_items.h"
+#include "programs/builder/app/dialog_placement_win32.h"
 #include "programs/builder/dialogs/add_items_wizard.h"
 #include "programs/builder/dialogs/edit_item_dialog.h"
 #include "programs/builder/dialogs/options_dialog.h"
@@ -45,6 +48,10 @@ class MainWindow::DialogHost : public IWizardEvents,
     services_.prompt = nullptr;
     services_.fileDialogs = nullptr;
     services_.comparer = &comparer_;
+    if (w_.app_.placement) {
+      placement_.emplace(*w_.app_.placement);
+      services_.placement = &*placement_;
+    }
     services_.showHelp = [this](std::string_view topic) {
       HWND owner = ::GetActiveWindow();
       if (topic.empty()) {
@@ -130,10 +137,10 @@ class MainWindow::DialogHost : public IWizardEvents,
   }
 
   // IRecentFilesTarget, over the window's recent-files list and menu.
-  int Count() const override { return static_cast<int>(w_.app_.recentFiles->Paths().size()); }
+  int Count() const override { return w_.app_.recentFiles->Count(); }
   void RemoveLastEntry() override {
-    const std::vector<std::string> paths = w_.app_.recentFiles->Paths();
-    if (!paths.empty()) w_.app_.recentFiles->Remove(paths.back());
+    CMruList& list = *w_.app_.recentFiles;
+    if (list.Count() > 0) list.RemoveEntry(list.Caption(list.Count()));
   }
   void SetMaxCount(int count) override { w_.app_.recentFiles->SetMaxCount(count); }
   void RefreshMenu() override { w_.UpdateMRUMenu(); }
@@ -154,6 +161,7 @@ class MainWindow::DialogHost : public IWizardEvents,
 
   MainWindow& w_;
   StreamingFileComparer comparer_;
+  std::optional<DialogPlacement> placement_;
   DialogServices services_;
 };
 

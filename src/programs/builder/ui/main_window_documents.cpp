@@ -1,9 +1,8 @@
-// The document flows of the window: new, open, load and save of the one
-// open patch set, with every question and warning they ask.
-#include "core/common/ini_file.h"
+// The window's side of the document flows: PatchDocument asks its questions
+// and decides, the window shows what it is told (the tree, the caption, the
+// status bar, the recent-files menu), and keeps its own placement.
 #include "core/common/strings.h"
 #include "core/common/trap.h"
-#include "platform/file_dialogs.h"
 #include "platform/file_system.h"
 #include "platform/win32/file_dialogs_win32.h"
 #include "programs/builder/ui/main_window.h"
@@ -11,290 +10,185 @@
 namespace mw::builder {
 
 namespace {
-constexpr const char* kActions = "Settings\\Actions";
-constexpr const char* kPatchFilter = "Mendwell documents (*.pts)|*.pts";
+constexpr const char* kFormName = "FPatchCreator";
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 526;
 
-platform::PromptAnswer Warn(platform::IPrompt& prompt, const std::string& text) {
-  platform::PromptRequest request;
-  request.text = text;
-  request.title = kApplicationTitle;
-  request.buttons = platform::PromptButtons::Ok;
-  request.icon = platform::PromptIcon::Exclamation;
-  return prompt.Ask(request);
-}
+// Message boxes without a title of their own show the application's title.
+class TitledPrompt : public platform::IPrompt {
+ public:
+  explicit TitledPrompt(platform::IPrompt& inner) : inner_(inner) {}
+  platform::PromptAnswer Ask(const platform::PromptRequest& request) override {
+    if (!request.title.empty()) return inner_.Ask(request);
+    platform::PromptRequest titled = request;
+    titled.title = kApplicationTitle;
+    return inner_.Ask(titled);
+  }
 
-std::string WithBackslash(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  return folder + "\\";
-}
-
-// Exactly two sections, "General" then "List", without regard to case.
-bool LooksLikePatchSet(const std::string& path) {
-  CIniFile ini;
-  ini.Init(path);
-  const std::vector<std::string> sections = ini.EnumerateAllSections();
-  return sections.size() == 2 && ToLower(sections[0]) == "general" &&
-         ToLower(sections[1]) == "list";
-}
+ private:
+  platform::IPrompt& inner_;
+};
 }  // namespace
 
-// The save question before the open set is replaced or the window closes:
-// true when the flow may go on (saved, or changes discarded).
-bool MainWindow::AskToSaveChanges() {
-  if (!set_ || !set_->IsDirty()) return true;
-  platform::PromptRequest request;
-  request.text = SaveChangesQuestion(set_->FileName());
-  request.title = kApplicationTitle;
-  request.buttons = platform::PromptButtons::YesNoCancel;
-  request.icon = platform::PromptIcon::Question;
-  switch (OutcomeOf(app_.prompt->Ask(request))) {
-    case SaveQuestionOutcome::Save: {
-      bool saveAs = false;
-      return SavePatchSetEx(saveAs);
-    }
-    case SaveQuestionOutcome::Discard:
-      return true;
-    case SaveQuestionOutcome::Cancel:
-      break;
+class MainWindow::DocumentView : public IDocumentView {
+ public:
+  explicit DocumentView(MainWindow& window) : window_(window) {}
+
+  void ClearStatus() override { window_.StatusClear(); }
+  void SetStatusBarText(const std::string& text) override { window_.SetStatusBarText(text); }
+  void SetSplashLabel(const std::string& text) override { window_.SetSplashLabel(text); }
+  void HideSplash() override { window_.HideSplashIfVisible(); }
+  void SetLoading(bool loading) override {
+    window_.busy_.loading = loading;
+    window_.UpdateCommandStates();
   }
-  return false;
+  void ReleaseSet() override { window_.AttachSet(nullptr); }
+
+  void ShowNewPatchSet(CPatchSet& set) override {
+    window_.AttachSet(&set);
+    window_.tree_->PrepareNewSet();
+    window_.AttachViews();
+    window_.UpdateMainDlgCaption(set.FileName());
+    if (window_.treeView_) window_.treeView_->SelectNode(window_.tree_->Root());
+    window_.SimulateNodeClick(true);
+  }
+  void BuildTree(CPatchSet& set) override {
+    window_.AttachSet(&set);
+    window_.tree_->BuildPatchTree(
+        window_.app_.settings->GetBoolean("Settings", "AutoExpand", true));
+    window_.AttachViews();
+  }
+  void UpdateCaption(const std::string& fileName) override {
+    window_.UpdateMainDlgCaption(fileName);
+  }
+  void FocusTreeRoot() override {
+    if (window_.treeView_ && window_.tree_) {
+      window_.treeView_->SetFocus();
+      window_.treeView_->SelectNode(window_.tree_->Root());
+    }
+    window_.SimulateNodeClick(true);
+  }
+  void ShowSelection() override {
+    if (window_.detailView_) window_.detailView_->UpdatePatchSetProperties();
+    window_.SimulateNodeClick(true);
+  }
+  void RecentFilesChanged() override { window_.UpdateMRUMenu(); }
+
+ private:
+  MainWindow& window_;
+};
+
+// What the document is given, living as long as it.
+struct MainWindow::Documents {
+  Documents(MainWindow& window, platform::IPrompt& prompt)
+      : view(window), prompt(prompt), ownDialogs(window.Window()) {}
+  DocumentView view;
+  TitledPrompt prompt;
+  platform::Win32FileDialogs ownDialogs;
+  CMruList noRecentFiles;  // without a store: remembers nothing
+};
+
+MainWindow::MainWindow(AppContext& app) : WindowBase("FPatchCreator"), app_(app) {}
+
+MainWindow::~MainWindow() {
+  if (Window()) ::DestroyWindow(Window());
 }
 
-void MainWindow::ReplaceSet(std::unique_ptr<CPatchSet> set) {
+void MainWindow::CreateDocument() {
+  documents_ = std::make_unique<Documents>(*this, *app_.prompt);
+  platform::IFileDialogs& dialogs =
+      app_.fileDialogs ? *app_.fileDialogs : static_cast<platform::IFileDialogs&>(documents_->ownDialogs);
+  CMruList& recent = app_.recentFiles ? *app_.recentFiles : documents_->noRecentFiles;
+  document_ = std::make_unique<PatchDocument>(DocumentServices{
+      documents_->prompt, dialogs, *app_.settings, recent, documents_->view,
+      platform::ProgramFolder()});
+}
+
+void MainWindow::AttachSet(CPatchSet* set) {
   // The views let go of the old tree before it goes.
   if (treeView_) treeView_->Attach(nullptr);
   if (detailView_) detailView_->Attach(nullptr);
   tree_.reset();
-  set_ = std::move(set);
-  if (!set_) return;
-  tree_ = std::make_unique<CPatchTree>(*set_);
+  if (!set) return;
+  tree_ = std::make_unique<CPatchTree>(*set);
   tree_->OrderByExtension = app_.orderByExtension;
 }
 
-void MainWindow::AddRecentFile(const std::string& path, bool storeLast) {
-  if (app_.recentFiles) app_.recentFiles->Add(path);
-  if (storeLast) app_.settings->SaveSetting(kActions, "LoadLastName", path);
+void MainWindow::AttachViews() {
+  if (!tree_) return;
+  if (treeView_) treeView_->Attach(tree_.get());
+  if (detailView_) detailView_->Attach(tree_.get());
 }
 
-void MainWindow::RemoveRecentFile(const std::string& path) {
-  if (app_.recentFiles) app_.recentFiles->Remove(path);
+bool MainWindow::CreateNewPatchSet() { return document_ && document_->CreateNewPatchSet(); }
+
+void MainWindow::OpenPatchSet() {
+  if (document_) document_->OpenPatchSet();
+  UpdateCommandStates();
+}
+
+void MainWindow::LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry) {
+  if (document_) document_->LoadPatchSet(path, dontAsk, fromRegistry);
+  UpdateCommandStates();
+}
+
+bool MainWindow::SavePatchSetEx(bool& saveAs) {
+  const bool saved = document_ && document_->SavePatchSetEx(saveAs);
+  UpdateCommandStates();
+  return saved;
 }
 
 void MainWindow::UpdateMRUMenu() {
   menuUpdate_ = true;
   std::vector<std::string> paths;
-  if (app_.recentFiles) paths = app_.recentFiles->Paths();
+  if (app_.recentFiles) {
+    for (int i = 1; i <= app_.recentFiles->Count(); ++i) {
+      paths.push_back(app_.recentFiles->Caption(i));
+    }
+  }
   commandBar_.SetRecentFiles(paths);
   menuUpdate_ = false;
 }
 
 void MainWindow::OpenRecentFile(const std::string& path) {
-  LoadPatchSet(path, false, false);
+  if (!document_ || busy_.Any()) return;
+  // The menu is rebuilt with every change of the list, so its entry is found
+  // there; an entry the list no longer holds is loaded as it is.
+  int index = 0;
+  if (app_.recentFiles) {
+    for (int i = 1; i <= app_.recentFiles->Count() && index == 0; ++i) {
+      if (app_.recentFiles->Caption(i) == path) index = i;
+    }
+  }
+  if (index > 0) {
+    document_->OpenRecentFile(index);
+  } else {
+    document_->LoadPatchSet(path, false, false);
+  }
   if (detailView_) detailView_->UpdatePatchSetProperties();
   SimulateNodeClick(true);
-}
-
-bool MainWindow::CreateNewPatchSet() {
-  ProcedureTrap trap("FPatchCreator", "CreateNewPatchSet");
-  if (!AskToSaveChanges()) return false;
-  trap.Step([&] {
-    if (set_ && !IsUntitledPath(set_->PathFileName)) {
-      AddRecentFile(set_->PathFileName, true);
-      UpdateMRUMenu();
-    }
-  });
-  StatusClear();
-  auto set = std::make_unique<CPatchSet>();
-  set->IsNew = true;
-  set->SetIsDirty(false);
-  set->PathFileName = "Untitled.pts";
-  ReplaceSet(std::move(set));
-  trap.Step([&] {
-    tree_->PrepareNewSet();
-    if (treeView_) treeView_->Attach(tree_.get());
-    if (detailView_) detailView_->Attach(tree_.get());
-    UpdateMainDlgCaption(set_->FileName());
-    if (treeView_) treeView_->SelectNode(tree_->Root());
-    SimulateNodeClick(true);
-  });
-  return true;
-}
-
-void MainWindow::OpenPatchSet() {
-  ProcedureTrap trap("FPatchCreator", "OpenPatchSet");
-  if (!AskToSaveChanges()) return;
-  platform::FileDialogRequest request;
-  request.filter = kPatchFilter;
-  request.defaultExtension = "pts";
-  request.fileMustExist = true;
-  const std::string stored = app_.settings->GetText("LastPaths", "OpenPatchDir", "");
-  request.initialFolder = stored.empty() ? platform::ProgramFolder() : stored;
-  platform::Win32FileDialogs dialogs(Window());
-  const std::optional<std::string> chosen = dialogs.OpenFile(request);
-  if (!chosen) return;
-  const std::string folder = platform::ChosenFolder(*chosen);
-  if (!folder.empty()) app_.settings->SaveSetting("LastPaths", "OpenPatchDir", WithBackslash(folder));
-  LoadPatchSet(*chosen, true, false);
-}
-
-void MainWindow::LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry) {
-  ProcedureTrap trap("FPatchCreator", "LoadPatchSet");
-  if (!dontAsk && !AskToSaveChanges()) return;
-  if (std::string(TrimBlanks(path)).empty()) return;
-  if (!platform::FileExists(path)) {
-    HideSplashIfVisible();
-    std::string text = "'" + path + "' could not be found.";
-    if (!fromRegistry) {
-      text += " Check the spelling of the file name, and verify that the file location is "
-              "correct.\r\n\r\nIf you are tying to open the file from your list of most recently "
-              "used files on the File menu, make sure that the file has not been renamed, moved or "
-              "deleted.";
-    } else {
-      text += "\r\nA new patch set will be created instead.";
-    }
-    Warn(*app_.prompt, text);
-    return;
-  }
-  bool recognised = false;
-  trap.Step([&] { recognised = LooksLikePatchSet(path); });
-  if (!recognised) {
-    HideSplashIfVisible();
-    std::string text = "Unable to load the patch set file '" + path +
-                       "'\r\nThis file is not in a recognizable format.";
-    if (fromRegistry) text += "\r\n\r\nA new patch set will be created instead.";
-    Warn(*app_.prompt, text);
-    return;
-  }
-  {
-    struct Loading {
-      MainWindow& window;
-      explicit Loading(MainWindow& w) : window(w) {
-        window.busy_.loading = true;
-        window.UpdateCommandStates();
-      }
-      ~Loading() { window.busy_.loading = false; }
-    } loading(*this);
-    StatusClear();
-    trap.Step([&] {
-      if (set_) {
-        if (!IsUntitledPath(set_->PathFileName)) AddRecentFile(set_->PathFileName, false);
-        RemoveRecentFile(path);
-        UpdateMRUMenu();
-      }
-    });
-    auto set = std::make_unique<CPatchSet>();
-    set->PathFileName = path;
-    ReplaceSet(std::move(set));
-    SetStatusBarText("Reading file: '" + path + "'");
-    bool loaded = false;
-    trap.Step([&] { loaded = set_->LoadFromFile(); });
-    if (loaded) {
-      trap.Step([&] {
-        SetStatusBarText("Opening patch set: '" + path + "'");
-        tree_->BuildPatchTree(app_.settings->GetBoolean("Settings", "AutoExpand", true));
-        if (treeView_) treeView_->Attach(tree_.get());
-        if (detailView_) detailView_->Attach(tree_.get());
-        SetStatusBarText("");
-        UpdateMainDlgCaption(set_->FileName());
-      });
-      trap.Step([&] {
-        if (treeView_) {
-          treeView_->SetFocus();
-          treeView_->SelectNode(tree_->Root());
-        }
-        SimulateNodeClick(true);
-      });
-      SetStatusBarText("Patch set '" + path + "' loaded.");
-    } else {
-      HideSplashIfVisible();
-      Warn(*app_.prompt, "Unable to load the patch set file '" + path +
-                             "'\r\nThis file is not in a recognizable format.\r\n\r\nA new patch "
-                             "set will be created instead.");
-      ReplaceSet(nullptr);
-    }
-  }
   UpdateCommandStates();
-  if (!set_ && !fromRegistry) CreateNewPatchSet();
 }
 
-bool MainWindow::GetSavePatchSetAsName(std::string& fileName, std::string& folder) {
-  platform::FileDialogRequest request;
-  request.filter = kPatchFilter;
-  request.defaultExtension = "pts";
-  request.fileName = set_->FileName();
-  const std::string stored = app_.settings->GetText("LastPaths", "SavePatchDir", "");
-  request.initialFolder =
-      std::string(TrimBlanks(stored)).empty() ? platform::ProgramFolder() : stored;
-  platform::Win32FileDialogs dialogs(Window());
-  const std::optional<std::string> chosen = dialogs.SaveFile(request);
-  if (!chosen) return false;
-  fileName = std::string(TrimBlanks(*chosen));
-  folder = std::string(TrimBlanks(platform::ChosenFolder(*chosen)));
-  return true;
+void MainWindow::RestorePlacement() {
+  ProcedureTrap trap(kFormName, "Form_Load");
+  trap.Step([&] {
+    sizeConstraint_.SetMinWidth(kMinimumWidth);
+    sizeConstraint_.SetMinHeight(kMinimumHeight);
+    sizeConstraint_.Init(Window());
+  });
+  if (!app_.placement) return;
+  trap.Step([&] {
+    if (const auto show = RestoreWindowPosition(*app_.placement, Window(), kFormName)) {
+      firstShowCommand_ = *show;
+    }
+  });
 }
 
-bool MainWindow::SavePatchSetEx(bool& saveAs) {
-  if (!set_) return false;
-  ProcedureTrap trap("FPatchCreator", "SavePatchSetEx");
-  for (;;) {
-    std::string name;
-    std::string chosenFolder;
-    bool dialogShown = false;
-    if (set_->IsNew || saveAs) {
-      if (!GetSavePatchSetAsName(name, chosenFolder)) return false;
-      dialogShown = true;
-    } else {
-      name = std::string(TrimBlanks(set_->PathFileName));
-    }
-    if (name.empty()) return false;
-    if (platform::FileExists(name)) {
-      const std::optional<std::uint32_t> attributes = platform::FileAttributes(name);
-      if (attributes && (*attributes & 0x1u) != 0) {  // read-only
-        Warn(*app_.prompt, "Cannot save the file '" + name +
-                               "'. The file exists and is marked Read-Only. Save the file with "
-                               "another file name or to another location.");
-        saveAs = true;
-        continue;
-      }
-    }
-    const std::string previous = set_->PathFileName;
-    const std::string oldPath = ToLower(previous);
-    set_->PathFileName = name;
-    // A fresh text, not merged into the old file (whose surplus item lines
-    // would survive), written to a temporary file that then replaces the
-    // old one: a failed save leaves the old file as it was.
-    bool saved = false;
-    trap.Step([&] {
-      const std::optional<std::string> text = set_->SaveToText();
-      saved = text && platform::WriteWholeFile(name, *text);
-    });
-    if (!saved) {
-      set_->PathFileName = previous;
-      Warn(*app_.prompt, "Cannot save the file '" + name +
-                             "'. Please make sure that the disk is not full or write-protected "
-                             "and (if applicable) that the file is not currently in use.");
-      return false;
-    }
-    set_->SetIsDirty(false);
-    set_->IsNew = false;
-    SetStatusBarText("Patch set saved to: '" + name + "'");
-    trap.Step([&] {
-      if (dialogShown && !chosenFolder.empty()) {
-        app_.settings->SaveSetting("LastPaths", "SavePatchDir", WithBackslash(chosenFolder));
-      }
-    });
-    UpdateMainDlgCaption(set_->FileName());
-    trap.Step([&] {
-      if (!IsUntitledPath(oldPath)) {
-        AddRecentFile(name, true);
-        UpdateMRUMenu();
-      }
-    });
-    if (detailView_) detailView_->UpdatePatchSetProperties();
-    SimulateNodeClick(true);
-    UpdateCommandStates();
-    return true;
-  }
+void MainWindow::SavePlacement() {
+  if (!app_.placement) return;
+  ProcedureTrap trap(kFormName, "Form_Unload");
+  trap.Step([&] { SaveWindowPosition(*app_.placement, Window(), kFormName); });
 }
 
 }  // namespace mw::builder

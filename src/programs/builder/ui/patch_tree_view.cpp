@@ -314,6 +314,11 @@ void PatchTreeView::Impl::ExpandAll() {
   if (!model_ || !model_->Root()) return;
   TreeNode* remembered = model_->Selected();
   UpdateBegin();
+  // Each expansion of a visible tree lays out and scrolls it again, which
+  // for thousands of folders takes minutes under some systems: the control
+  // is hidden while it changes and shown once at the end.
+  const bool wasVisible = ::IsWindowVisible(tree_) != FALSE;
+  if (wasVisible) ::ShowWindow(tree_, SW_HIDE);
   std::vector<TreeNode*> pending = {model_->Root()};
   while (!pending.empty()) {
     TreeNode* node = pending.back();
@@ -321,6 +326,7 @@ void PatchTreeView::Impl::ExpandAll() {
     if (node->IsFolder() && !node->children.empty()) model_->SetExpanded(*node, true);
     for (const auto& child : node->children) pending.push_back(child.get());
   }
+  if (wasVisible) ::ShowWindow(tree_, SW_SHOWNA);
   UpdateEnd();
   if (::IsWindowVisible(tree_)) ::SetFocus(tree_);
   SelectNode(remembered ? remembered : model_->Root());
