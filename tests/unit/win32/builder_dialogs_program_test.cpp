@@ -332,6 +332,46 @@ TEST_F(BuilderDialogsTest, OptionsMruSizeReachesTheRecentFilesListAndTheLogSizeI
   RequestCloseAndWait(*builder, main);
 }
 
+TEST_F(BuilderDialogsTest, EachDialogReopensWhereItWasClosed) {
+  struct Case {
+    const char* command;
+    const char* caption;
+  };
+  const Case cases[] = {{"ID_AddItems", "Add Items"},
+                        {"ID_PatcherOptions", "Patch Set Properties"},
+                        {"ID_Configure", "Configure Mendwell 2001"}};
+  auto builder = Start("\"" + dir_.File("made.pts") + "\"");
+  HWND main = builder->MainWindow(kMainClass);
+  ASSERT_NE(main, nullptr);
+  int place = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Command(main, c.command);
+    HWND dialog = WaitForDialog(builder->Id(), main, c.caption);
+    ASSERT_NE(dialog, nullptr);
+    const int left = 37 + 20 * place, top = 29 + 10 * place++;
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] {
+      RECT r{};
+      GetWindowRect(dialog, &r);
+      return r.left == left && r.top == top;
+    }));
+    Press(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+
+    Command(main, c.command);
+    dialog = WaitForDialog(builder->Id(), main, c.caption);
+    ASSERT_NE(dialog, nullptr);
+    RECT again{};
+    GetWindowRect(dialog, &again);
+    EXPECT_EQ(again.left, left);
+    EXPECT_EQ(again.top, top);
+    Press(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  }
+  RequestCloseAndWait(*builder, main);
+}
+
 struct CaptionSearch {
   DWORD process;
   std::string caption;
