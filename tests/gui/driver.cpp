@@ -120,6 +120,7 @@ void ReadItems(HWND tree, HTREEITEM item, int depth, RemoteBuffer& buffer,
       view.stateImage = static_cast<int>((answer.state & TVIS_STATEIMAGEMASK) >> 12);
       view.expanded = (answer.state & TVIS_EXPANDED) != 0;
       view.bold = (answer.state & TVIS_BOLD) != 0;
+      view.item = item;
       items.push_back(view);
     }
     HTREEITEM child = reinterpret_cast<HTREEITEM>(

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +77,7 @@ struct TreeItemView {
   int stateImage = 0;  // the state image index (the builder's item action)
   bool expanded = false;
   bool bold = false;
+  HTREEITEM item = nullptr;  // for TVM_SELECTITEM and the like
 };
 // Every item of a SysTreeView32 in display order (children after their
 // parent), read across processes.

@@ -97,6 +97,7 @@ void AddItemsWizard::Finish() {
   DialogPrompt prompt(services_, Window());
   StreamingFileComparer streaming;
   IFileComparer& comparer = services_.comparer ? *services_.comparer : streaming;
+  if (!page.CheckExactNames(prompt.Get())) return;
   bool ok = false;
   trap.Step([&] { ok = CheckWizardFinish(kind, page.Values(), set_, comparer, prompt.Get()); });
   if (!ok) {

@@ -1,6 +1,7 @@
 #include "programs/builder/dialogs/dialog_support.h"
 
 #include "core/common/trap.h"
+#include "core/model/path_rules.h"
 #include "platform/file_system.h"
 #include "programs/controls/control_window.h"
 #include "programs/win/text.h"
@@ -17,6 +18,48 @@ std::string ControlText(HWND dialog, int id) {
 
 void SetControlText(HWND dialog, int id, const std::string& text) {
   ::SetDlgItemTextW(dialog, id, win::Widen(text).c_str());
+}
+
+std::optional<std::string> ExactControlText(HWND dialog, int id) {
+  HWND control = ::GetDlgItem(dialog, id);
+  const int length = ::GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+  return win::NarrowExact(text);
+}
+
+std::string InexactNameMessage(const std::string& shown) {
+  return "The name '" + shown +
+         "' contains characters that this system's code page cannot represent, so a patch set "
+         "cannot store it. Please rename the file or folder using only characters of the "
+         "system's code page, or choose another one.";
+}
+
+namespace {
+void WarnInexact(const std::string& shown, platform::IPrompt& prompt) {
+  platform::PromptRequest request;
+  request.text = InexactNameMessage(shown);
+  request.title = std::string(kMessageTitle);
+  request.icon = platform::PromptIcon::Exclamation;
+  prompt.Ask(request);
+}
+}  // namespace
+
+bool CheckExactNames(HWND dialog, std::initializer_list<int> ids, platform::IPrompt& prompt) {
+  for (int id : ids) {
+    HWND box = ::GetDlgItem(dialog, id);
+    if (!box || ExactControlText(dialog, id)) continue;
+    WarnInexact(ControlText(dialog, id), prompt);
+    ::SetFocus(box);
+    return false;
+  }
+  return true;
+}
+
+bool AcceptChosenName(const std::string& chosen, platform::IPrompt& prompt) {
+  if (chosen.find('?') == std::string::npos) return true;
+  WarnInexact(chosen, prompt);
+  return false;
 }
 
 LabelFont::~LabelFont() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@ namespace mw::builder {
 // A control's text in the ANSI code page; SetText the reverse.
 std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const std::string& text);
+
+// Names of files and folders must reach the patch set exactly: a character
+// the ANSI code page lacks would be stored as '?' and name another file.
+// The box's text when the code page spells it exactly, else nullopt.
+std::optional<std::string> ExactControlText(HWND dialog, int id);
+// Checks the boxes in order (ids without a control are skipped); at the
+// first inexact one shows the warning, focuses that box and returns false.
+bool CheckExactNames(HWND dialog, std::initializer_list<int> ids, platform::IPrompt& prompt);
+// A path chosen in a file dialog or the folder picker, which give a missing
+// character as '?' (a character no file name holds): false after the warning.
+bool AcceptChosenName(const std::string& chosen, platform::IPrompt& prompt);
+// "The name '...' contains characters ...".
+std::string InexactNameMessage(const std::string& shown);
 
 // A bold (and optionally larger) copy of a dialog's font, owned here and
 // set on the given labels.

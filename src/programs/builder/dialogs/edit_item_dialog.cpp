@@ -72,6 +72,7 @@ bool EditItemDialog::OnInit() {
 void EditItemDialog::OnOK() {
   ProcedureTrap trap(Owner(), "cmdOK_Click");
   DialogPrompt prompt(services_, Window());
+  if (!page_->CheckExactNames(prompt.Get())) return;
   const ItemPageValues values = page_->Values();
   bool ok = false;
   trap.Step([&] { ok = CheckEditItem(item_, values, set_, prompt.Get()); });

@@ -120,6 +120,11 @@ INT_PTR DetailsPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DialogBase::OnMessage(message, wParam, lParam);
 }
 
+bool DetailsPage::CheckExactNames(platform::IPrompt& prompt) const {
+  return builder::CheckExactNames(Window(), {IDC_PAGE_OLD, IDC_PAGE_NEW, IDC_PAGE_DEST, IDC_PAGE_NAME},
+                                  prompt);
+}
+
 bool DetailsPage::PickFile(int id, const char* title) {
   DialogFileDialogs dialogs(services_, Window());
   platform::FileDialogRequest request;
@@ -131,6 +136,8 @@ bool DetailsPage::PickFile(int id, const char* title) {
   request.fileMustExist = false;
   const auto chosen = dialogs.Get().OpenFile(request);
   if (!chosen) return false;
+  DialogPrompt prompt(services_, Window());
+  if (!AcceptChosenName(*chosen, prompt.Get())) return false;
   SetControlText(Window(), id, *chosen);
   std::string folder = platform::ChosenFolder(*chosen);
   SaveLastUsedPath(services_.settings, "OpenFileDir", folder);
@@ -288,6 +295,8 @@ void SyncFoldersPage::Browse(int id, int otherId, const char* title, bool rememb
                         GetLastUsedPath(services_.settings, "OpenFileDir"));
   const auto chosen = dialogs.Get().PickFolder(request);
   if (!chosen) return;
+  DialogPrompt prompt(services_, Window());
+  if (!AcceptChosenName(*chosen, prompt.Get())) return;
   SetControlText(Window(), id, *chosen);
   if (remember) {
     std::string folder = *chosen;

@@ -108,6 +108,17 @@ void PropertiesDialog::PageCommand(int id, int code, HWND control) {
 void PropertiesDialog::OnOK() {
   ProcedureTrap trap(Owner(), "cmdOK_Click");
   DialogPrompt prompt(services_, Window());
+  // The file names first, on the page where each is typed.
+  if (!CheckExactNames(general_.Window(), {IDC_PROP_OUTPUT}, prompt.Get())) {
+    tabs_.Select(kGeneralKey);
+    ::SetFocus(general_.Item(IDC_PROP_OUTPUT));
+    return;
+  }
+  if (!CheckExactNames(other_.Window(), {IDC_PROP_README}, prompt.Get())) {
+    tabs_.Select(kOtherKey);
+    ::SetFocus(other_.Item(IDC_PROP_README));
+    return;
+  }
   PropertiesFields f = ReadFields();
   PropertiesCheck check;
   trap.Step([&] { check = CheckProperties(f, prompt.Get()); });
@@ -161,7 +172,7 @@ void PropertiesDialog::ChangeDescription() {
   request.fileMustExist = true;
   std::optional<std::string> chosen;
   trap.Step([&] { chosen = dialogs.Get().OpenFile(request); });
-  if (!chosen) return;
+  if (!chosen || !AcceptChosenName(*chosen, prompt.Get())) return;
   if (AcceptPickedDescription(*chosen, prompt.Get())) {
     SetControlText(other_.Window(), IDC_PROP_README, *chosen);
   }
@@ -182,6 +193,8 @@ void PropertiesDialog::ChangeOutputFolder() {
   std::optional<std::string> chosen;
   trap.Step([&] { chosen = dialogs.Get().PickFolder(request); });
   if (!chosen) return;
+  DialogPrompt prompt(services_, Window());
+  if (!AcceptChosenName(*chosen, prompt.Get())) return;
   SetControlText(general_.Window(), IDC_PROP_OUTPUT, ComposeOutputFile(*chosen, plan.fileName));
   std::string folder = *chosen;
   trap.Step([&] { SaveLastUsedPath(services_.settings, "OutputFolder", folder); });

@@ -32,12 +32,13 @@
 #include "core/model/patch_set.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompt.h"
-#include "programs/win/form_restore_win32.h"
+#include "programs/builder/app/help_viewer.h"
 #include "programs/builder/ui/command_bar.h"
 #include "programs/builder/ui/detail_view.h"
 #include "programs/builder/ui/patch_tree_view.h"
 #include "programs/builder/ui/status_pane.h"
 #include "programs/controls/qv_controls.h"
+#include "programs/win/form_restore_win32.h"
 #include "programs/win/window_base.h"
 
 namespace mw::builder {
@@ -219,6 +220,15 @@ class MainWindow : public win::WindowBase,
   void ShowProgressInStatusBar(bool show);
   void UpdateMainDlgCaption(const std::string& fileName);
 
+  // main_window_dialogs.cpp
+  class DialogHost;  // the wizard's, the comparison's and the Options dialog's partner
+  void AddItemsCommand();
+  void EditSelection();
+  void PatcherOptionsCommand();
+  void ConfigureCommand();
+  // ID_Contents, ID_Index.
+  void ShowHelpFile(bool index);
+
   // main_window_close.cpp
   bool OnCloseRequest();
   bool CloseSteps();
@@ -259,6 +269,7 @@ class MainWindow : public win::WindowBase,
   HWND statusBar_ = nullptr;
   HWND progress_ = nullptr;
   int progressMax_ = 100;
+  HelpViewer help_;
 };
 
 }  // namespace mw::builder

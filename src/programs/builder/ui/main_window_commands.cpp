@@ -121,8 +121,20 @@ void MainWindow::ToolClick(const std::string& id) {
     } else if (id == "ID_AboutQvPatchCreator") {
       ShowAbout();
       clearStatus = true;
-    } else if (id == "ID_AddItems" || id == "ID_EditItem" || id == "ID_Configure" ||
-               id == "ID_Contents" || id == "ID_Index") {
+    } else if (id == "ID_PatcherOptions") {
+      PatcherOptionsCommand();
+    } else if (id == "ID_AddItems") {
+      AddItemsCommand();
+      clearStatus = true;
+    } else if (id == "ID_EditItem") {
+      EditSelection();
+      clearStatus = true;
+    } else if (id == "ID_Configure") {
+      SetStatusBarText("");
+      ConfigureCommand();
+      clearStatus = true;
+    } else if (id == "ID_Contents" || id == "ID_Index") {
+      ShowHelpFile(id == "ID_Index");
       clearStatus = true;
     }
   });
@@ -147,8 +159,7 @@ app::CommandContext MainWindow::Snapshot() const {
   context.testing = busy_.testing;
   context.loading = busy_.loading;
   context.stopAllowed = stopAllowed_;
-  // The item dialogs, properties and options are not part of this window.
-  context.dialogsAvailable = false;
+  context.dialogsAvailable = true;
   context.statusBarVisible = StatusBarVisible();
   context.standardToolbarVisible = commandBar_.IsToolbarVisible("Standard");
   context.editToolbarVisible = commandBar_.IsToolbarVisible("Edit");

@@ -55,7 +55,7 @@ class MainWindow::DocumentView : public IDocumentView {
   void BuildTree(CPatchSet& set) override {
     window_.AttachSet(&set);
     window_.tree_->BuildPatchTree(
-        window_.app_.settings->GetBoolean("Settings", "AutoExpand", true));
+        window_.app_.settings->GetBoolean("Settings\\Actions", "AutoExpand", true));
     window_.AttachViews();
   }
   void UpdateCaption(const std::string& fileName) override {
