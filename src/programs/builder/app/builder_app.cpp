@@ -13,7 +13,6 @@
 #include "core/common/app_settings.h"
 #include "core/common/error_log.h"
 #include "core/common/trap.h"
-#include "core/dialogs/options_rules.h"
 #include "core/model/folder_tokens.h"
 #include "platform/registry.h"
 #include "platform/win32/exception_filter.h"
@@ -175,9 +174,6 @@ int Main(const std::string& argumentText) {
   trap.Step([&] {
     recentFiles.Init(&settings);
     recentFiles.SetMaxCaptionLength(60);
-    // The size chosen in the Options dialog holds from one start to the
-    // next; at the default of 4 a list of 10 would lose six on the next open.
-    recentFiles.SetMaxCount(LoadOptions(settings).mruEntries);
     recentFiles.LoadFromRegistry();
     app.recentFiles = &recentFiles;
   });
