@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
 #include "core/delta/decode/range_decoder.h"
@@ -94,6 +95,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   DeltaGrammar<RangeDecoder> grammar(decoder, models.Models());
   CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
+  TargetMap targets;
+  CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd = 0;  // and in the new one
 
@@ -129,16 +132,20 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         std::uint32_t oldBytes = 0;
         for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
           oldBytes = oldBytes << 8 | oldReader.At(start - back);
+        forecast.Start(start, window.Produced(), length);
         for (std::uint64_t i = 0; i < length;) {
           if (grammar.AsksBlock(length - i) && grammar.UnchangedBlock(false)) {
             for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
-              oldBytes = oldBytes << 8 | oldReader.At(start + i);
+              oldBytes = oldBytes << 8 | forecast.At(i);
               window.Put(std::uint8_t(oldBytes));
+              forecast.Passed(i, std::uint8_t(oldBytes));
             }
             continue;
           }
-          oldBytes = oldBytes << 8 | oldReader.At(start + i);
-          window.Put(std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes)));
+          oldBytes = oldBytes << 8 | forecast.At(i);
+          const auto byte = std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes));
+          window.Put(byte);
+          forecast.Passed(i, byte);
           ++i;
         }
         grammar.AfterCopy(window.LastTwo());

@@ -1,0 +1,175 @@
+// What the new file is expected to hold over an old copy, given that code
+// moves. A relative call (E8), jump (E9) or conditional jump (0F 80..8F)
+// whose target moved by another amount than the instruction itself has a
+// different 32-bit displacement in the new file although nothing about it
+// changed. Over an old copy the expected byte is the old byte, except within
+// such a displacement, where it is the displacement that reaches the old
+// target's new place. A change is then coded against the expected byte, and
+// a call whose target moved with its function costs what an unchanged byte
+// costs.
+//
+// A target's new place is the old target shifted by where it was last seen
+// to go: a call to the same old target earlier in the patch, else the shift
+// of the nearest old copy start or corrected target before it. Positions are
+// file offsets; within one section of a program they differ from addresses
+// by a constant, which cancels in a displacement. Encoder and decoder run the
+// same forecast over the same bytes, so they agree on every expected byte.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace mw::delta {
+
+// Where old positions went in the new file, as learned so far.
+class TargetMap {
+ public:
+  TargetMap();
+
+  // The new place expected for old position `oldAt`.
+  std::uint64_t Predict(std::uint64_t oldAt) const;
+  // An old copy starts: old positions from `oldStart` on shift with it.
+  void NoteCopy(std::uint64_t oldStart, std::uint64_t newStart);
+  // A branch to old `oldTarget` was found to reach `newTarget`.
+  void Learn(std::uint64_t oldTarget, std::uint64_t newTarget);
+
+ private:
+  struct Shift {
+    std::uint64_t oldAt;
+    std::uint64_t shift;  // new - old, modulo 2^64
+  };
+  // The shift at the nearest mark at or before `oldAt` (0 before the first).
+  std::uint64_t NearestShift(std::uint64_t oldAt) const;
+  void Mark(std::uint64_t oldAt, std::uint64_t shift);
+
+  // Exact targets, one place per hashed target (a later one replaces it).
+  static constexpr int kExactBits = 14;
+  std::vector<Shift> exact_;
+  // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
+  // starts replace the nearest earlier mark's place, so memory stays bounded).
+  static constexpr std::size_t kMaxMarks = std::size_t{1} << 17;
+  std::vector<Shift> marks_;
+};
+
+// The expected bytes of one old copy at a time, worked out a little ahead of
+// the coding. `OldBytes` gives the old file's byte at an offset with At().
+template <class OldBytes>
+class CopyForecast {
+ public:
+  // How far ahead of the last passed byte At() may look.
+  static constexpr unsigned kAhead = 48;
+
+  CopyForecast(OldBytes& old, std::uint64_t oldSize, TargetMap& targets)
+      : old_(old), oldSize_(oldSize), targets_(targets) {}
+
+  void Start(std::uint64_t oldStart, std::uint64_t newStart, std::uint64_t length) {
+    oldStart_ = oldStart;
+    newStart_ = newStart;
+    length_ = length;
+    ready_ = 0;
+    plainLeft_ = 0;
+    fieldLeft_ = 0;
+    pendingHead_ = pendingTail_ = 0;
+    recentNew_ = 0;
+    targets_.NoteCopy(oldStart, newStart);
+  }
+
+  // The expected byte at offset `i` of the copy (i < length, no more than
+  // kAhead past the last byte passed).
+  std::uint8_t At(std::uint64_t i) {
+    while (ready_ <= i) Prepare();
+    return expected_[i % kRing];
+  }
+
+  // The new byte at offset `i` is known; every offset is passed in order.
+  void Passed(std::uint64_t i, std::uint8_t newByte) {
+    recentNew_ = recentNew_ >> 8 | std::uint32_t(newByte) << 24;
+    if (pendingHead_ != pendingTail_ && pending_[pendingHead_ % kPending].end == i + 1) {
+      const Pending& field = pending_[pendingHead_++ % kPending];
+      targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
+                                                                  std::int32_t(recentNew_))));
+    }
+  }
+
+ private:
+  static constexpr unsigned kRing = 64;
+  static constexpr unsigned kPending = 16;  // > kAhead / 5 fields in flight
+  struct Pending {
+    std::uint64_t end;  // offset in the copy after the displacement
+    std::uint64_t oldTarget;
+  };
+
+  std::uint32_t OldWord(std::uint64_t offset) {
+    std::uint32_t word = 0;
+    for (int k = 3; k >= 0; --k) word = word << 8 | old_.At(oldStart_ + offset + unsigned(k));
+    return word;
+  }
+
+  // How many bytes of instruction come before a 32-bit displacement from
+  // the instruction's end, if the old byte `byte` at offset `i` starts one
+  // that has it (0 if not): relative calls and jumps, and the common x64
+  // instructions that reach data or an import through the instruction pointer.
+  unsigned OpcodeBytes(std::uint8_t byte, std::uint64_t i) {
+    if (byte == 0xE8 || byte == 0xE9) return 1;
+    if (i + 2 >= length_) return 0;
+    const std::uint8_t second = old_.At(oldStart_ + i + 1);
+    if (byte == 0x0F) return (second & 0xF0) == 0x80 ? 2 : 0;
+    if (byte == 0xFF) return second == 0x15 || second == 0x25 ? 2 : 0;
+    if ((byte & 0xF0) != 0x40) return 0;
+    const std::uint8_t modrm = old_.At(oldStart_ + i + 2);
+    if ((modrm & 0xC7) != 0x05) return 0;
+    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
+                   second == 0x39 || second == 0x63
+               ? 3
+               : 0;
+  }
+
+  void Prepare() {
+    const std::uint64_t i = ready_++;
+    if (fieldLeft_ > 0) {
+      expected_[i % kRing] = std::uint8_t(field_);
+      field_ >>= 8;
+      --fieldLeft_;
+      return;
+    }
+    const std::uint8_t byte = old_.At(oldStart_ + i);
+    expected_[i % kRing] = byte;
+    if (plainLeft_ > 0) {
+      --plainLeft_;
+      if (plainLeft_ == 0) fieldLeft_ = 4;
+      return;
+    }
+    const unsigned opcodeBytes = OpcodeBytes(byte, i);
+    if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) return;
+    const std::uint64_t end = i + opcodeBytes + 4;
+    const std::uint64_t oldTarget =
+        oldStart_ + end + std::uint64_t(std::int64_t(std::int32_t(OldWord(i + opcodeBytes))));
+    if (oldTarget >= oldSize_) return;  // not a branch within this file
+    const std::uint64_t newTarget = targets_.Predict(oldTarget);
+    field_ = std::uint32_t(newTarget - (newStart_ + end));
+    if (opcodeBytes > 1) {
+      plainLeft_ = opcodeBytes - 1;
+    } else {
+      fieldLeft_ = 4;
+    }
+    pending_[pendingTail_++ % kPending] = {end, oldTarget};
+  }
+
+  OldBytes& old_;
+  std::uint64_t oldSize_;
+  TargetMap& targets_;
+  std::uint64_t oldStart_ = 0;
+  std::uint64_t newStart_ = 0;
+  std::uint64_t length_ = 0;
+  std::uint64_t ready_ = 0;  // expected bytes are worked out before this offset
+  unsigned plainLeft_ = 0;   // opcode bytes still to go before a displacement
+  unsigned fieldLeft_ = 0;   // displacement bytes still to go
+  std::uint32_t field_ = 0;  // their values, low byte next
+  std::uint8_t expected_[kRing] = {};
+  Pending pending_[kPending] = {};
+  unsigned pendingHead_ = 0;
+  unsigned pendingTail_ = 0;
+  std::uint32_t recentNew_ = 0;  // the last four new bytes passed, the latest high
+};
+
+}  // namespace mw::delta

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/delta/common/branch_forecast.h"
+#include "core/delta/common/byte_stream.h"
+#include "core/delta/decode/delta_apply.h"
+#include "core/delta/encode/delta_encode.h"
+
+namespace mw::delta {
+namespace {
+
+std::string Apply(const std::string& oldData, const std::string& patch) {
+  MemorySource oldSource(oldData), patchSource(patch);
+  StringSink out;
+  ApplyDelta(oldSource, patchSource, out);
+  return out.Bytes();
+}
+
+void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
+}
+
+std::string Random(std::size_t size, std::mt19937& random) {
+  std::string bytes(size, '\0');
+  // Bytes that never form a branch opcode, so that only the sites are ones.
+  for (char& c : bytes) c = char(0x10 + random() % 0x30);
+  return bytes;
+}
+
+// Instruction bytes before a 32-bit displacement that counts from the end
+// of the instruction, and an instruction of the same shape whose 32 bits
+// are plain data (the cost of the same byte changes without forecasting).
+struct Shape {
+  const char* name;
+  std::string branch;
+  std::string data;
+};
+
+enum class Move { kTargetsForward, kSitesForward };
+
+// A stretch of code with `kSites` instructions of `opcode` reaching into a
+// block of 16 targets, and the same code after `kInserted` new bytes moved
+// either the targets (inserted between sites and targets) or the sites
+// (targets first, bytes inserted between them and the sites). In the new
+// version each displacement reaches the same target at its new place.
+struct Pair {
+  std::string oldData;
+  std::string newData;
+};
+constexpr int kSites = 120;
+constexpr std::size_t kInserted = 100;
+
+Pair MovedTargets(const std::string& opcode, Move move) {
+  std::mt19937 random(7);
+  const std::string targets = Random(2000, random);
+  std::string sites;
+  std::vector<std::size_t> fields;
+  for (int i = 0; i < kSites; ++i) {
+    sites += Random(6 + random() % 20, random);
+    sites += opcode;
+    fields.push_back(sites.size());
+    sites += std::string(4, '\0');
+  }
+  const std::string inserted = Random(kInserted, random);
+  std::vector<std::size_t> aims;
+  for (int i = 0; i < kSites; ++i) aims.push_back(100 * (random() % 16));
+  Pair pair;
+  const bool sitesFirst = move == Move::kTargetsForward;
+  pair.oldData = sitesFirst ? sites + targets : targets + sites;
+  pair.newData = sitesFirst ? sites + inserted + targets : targets + inserted + sites;
+  const std::size_t oldSites = sitesFirst ? 0 : targets.size();
+  const std::size_t oldTargets = sitesFirst ? sites.size() : 0;
+  const std::size_t newSites = sitesFirst ? 0 : targets.size() + kInserted;
+  const std::size_t newTargets = sitesFirst ? sites.size() + kInserted : 0;
+  for (int i = 0; i < kSites; ++i) {
+    const std::size_t end = fields[i] + 4;
+    PutWord(pair.oldData, oldSites + fields[i],
+            std::uint32_t(oldTargets + aims[i] - (oldSites + end)));
+    PutWord(pair.newData, newSites + fields[i],
+            std::uint32_t(newTargets + aims[i] - (newSites + end)));
+  }
+  return pair;
+}
+
+class BranchForecastTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BranchForecastTest, MovedTargetsRoundTripAndCostLessThanData) {
+  for (const Move move : {Move::kTargetsForward, Move::kSitesForward}) {
+    SCOPED_TRACE(move == Move::kTargetsForward ? "targets moved" : "sites moved");
+    const Pair branches = MovedTargets(GetParam().branch, move);
+    const Pair data = MovedTargets(GetParam().data, move);
+    const std::string branchPatch = CreateDelta(branches.oldData, branches.newData);
+    const std::string dataPatch = CreateDelta(data.oldData, data.newData);
+    EXPECT_EQ(Apply(branches.oldData, branchPatch), branches.newData);
+    EXPECT_EQ(Apply(data.oldData, dataPatch), data.newData);
+    // Each re-aimed displacement is forecast; as data, each costs at least a byte.
+    EXPECT_LT(branchPatch.size() + kSites / 2, dataPatch.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BranchForecastTest,
+    ::testing::Values(Shape{"call", "\xE8", "\xB8"}, Shape{"jump", "\xE9", "\xBB"},
+                      Shape{"conditional", std::string("\x0F\x84", 2), "\x81\xC1"},
+                      Shape{"import_call", "\xFF\x15", "\x81\xC2"},
+                      Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
+                      Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Branches whose displacements the forecast misreads must still come out
+// exactly: targets outside the file, a site cut by the end of a copy, and
+// displacements that changed for no reason.
+TEST(BranchForecastEdgeTest, UnforecastBranchesRoundTrip) {
+  std::mt19937 random(3);
+  std::string old = Random(5000, random);
+  for (std::size_t at = 10; at + 9 < old.size(); at += 37) {
+    old[at] = char(0xE8);
+    PutWord(old, at + 1, std::uint32_t(random()));  // mostly outside the file
+  }
+  old[old.size() - 3] = char(0xE8);  // its displacement would pass the end
+  std::string changed = old;
+  for (std::size_t at = 12; at < changed.size(); at += 111) changed[at] ^= 0x5A;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {old, changed},
+      {old, old.substr(0, 2500) + "\xE8\x01\x02" + old.substr(2500)},
+      {old, old.substr(1)},
+      {old.substr(0, 4998), old},
+  };
+  for (const auto& [oldData, newData] : cases)
+    EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+}
+
+TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
+  TargetMap map;
+  EXPECT_EQ(map.Predict(500), 500u);  // nothing known: in place
+  map.NoteCopy(1000, 1100);
+  EXPECT_EQ(map.Predict(999), 999u);
+  EXPECT_EQ(map.Predict(1000), 1100u);
+  EXPECT_EQ(map.Predict(5000), 5100u);  // the nearest copy start before
+  map.Learn(3000, 2950);                 // a target seen moved otherwise
+  EXPECT_EQ(map.Predict(3000), 2950u);
+  EXPECT_EQ(map.Predict(3500), 3450u);
+  EXPECT_EQ(map.Predict(2999), 3099u);
+  map.NoteCopy(200, 100);  // copies come in any order of old position
+  EXPECT_EQ(map.Predict(300), 200u);
+  EXPECT_EQ(map.Predict(1200), 1300u);
+}
+
+}  // namespace
+}  // namespace mw::delta
