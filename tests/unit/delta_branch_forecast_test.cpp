@@ -111,6 +111,45 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// New code: `kSites` instructions of `opcode` reaching 16 targets in code
+// before them, among bytes of their own. Coded as the targets they reach,
+// displacements to one target repeat; as data they do not.
+std::string NewCode(const std::string& opcode) {
+  std::mt19937 random(11);
+  std::string code = Random(2000, random);
+  for (int i = 0; i < 4 * kSites; ++i) {
+    code += Random(2 + random() % 4, random);
+    code += opcode;
+    const std::size_t end = code.size() + 4;
+    code += std::string(4, '\0');
+    PutWord(code, end - 4, std::uint32_t(100 * (random() % 16) - end));
+  }
+  return code;
+}
+
+class NewCodeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(NewCodeTest, RoundTripsAndCostsLessThanData) {
+  const std::string old = "unrelated old bytes";
+  const std::string branches = NewCode(GetParam().branch);
+  const std::string data = NewCode(GetParam().data);
+  const std::string branchPatch = CreateDelta(old, branches);
+  const std::string dataPatch = CreateDelta(old, data);
+  EXPECT_EQ(Apply(old, branchPatch), branches);
+  EXPECT_EQ(Apply(old, dataPatch), data);
+  EXPECT_LT(branchPatch.size() + kSites, dataPatch.size())
+      << branchPatch.size() << " against " << dataPatch.size();
+}
+
+// Conditional jumps reach near targets, which repeat little: not among them.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NewCodeTest,
+    ::testing::Values(Shape{"call", "\xE8", "\xB8"}, Shape{"jump", "\xE9", "\xBB"},
+                      Shape{"import_call", "\xFF\x15", "\x81\xC2"},
+                      Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
+                      Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Branches whose displacements the forecast misreads must still come out
 // exactly: targets outside the file, a site cut by the end of a copy, and
 // displacements that changed for no reason.

@@ -37,9 +37,12 @@ class OutputWindow {
     return ring_.Data()[(produced_ - distance) & mask_];
   }
   std::uint64_t Produced() const { return produced_; }
-  // The last two bytes put, the later in the low byte (0 before the start).
-  std::uint16_t LastTwo() const {
-    return std::uint16_t((produced_ >= 2 ? Back(2) << 8 : 0) | (produced_ >= 1 ? Back(1) : 0));
+  // The last eight bytes put, the latest in the low byte (0 before the start).
+  std::uint64_t LastEight() const {
+    std::uint64_t bytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(produced_, 8); back > 0; --back)
+      bytes = bytes << 8 | Back(back);
+    return bytes;
   }
 
   void Flush() {
@@ -105,7 +108,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
     switch (grammar.Op(0)) {
       case kOpLiteral: {
         const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
-        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0));
+        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,
+                                   window.Produced()));
         break;
       }
       case kOpNewCopy: {
@@ -116,7 +120,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           RaiseDamaged("copy distance");
         }
         for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
-        grammar.AfterCopy(window.LastTwo());
+        grammar.AfterCopy(window.LastEight());
         break;
       }
       default: {
@@ -148,7 +152,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           forecast.Passed(i, byte);
           ++i;
         }
-        grammar.AfterCopy(window.LastTwo());
+        grammar.AfterCopy(window.LastEight());
         oldEnd = start + length;
         newEnd = window.Produced();
       }

@@ -47,7 +47,7 @@ class DeltaWriter {
       if (!WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
-        grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0);
+        grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
         ++position_;
         continue;
       }
@@ -55,7 +55,7 @@ class DeltaWriter {
       grammar_.NewCopyLength(match.length);
       grammar_.NewCopyDistance(match.distance);
       position_ += match.length;
-      grammar_.AfterCopy(LastTwo());
+      grammar_.AfterCopy(LastEight());
     }
   }
 
@@ -83,7 +83,7 @@ class DeltaWriter {
       ++i;
     }
     position_ += run.length;
-    grammar_.AfterCopy(LastTwo());
+    grammar_.AfterCopy(LastEight());
     oldEnd_ = run.oldStart + run.length;
     newEnd_ = position_;
   }
@@ -103,8 +103,11 @@ class DeltaWriter {
     return true;
   }
 
-  std::uint16_t LastTwo() const {
-    return std::uint16_t((position_ >= 2 ? new_[position_ - 2] << 8 : 0) | new_[position_ - 1]);
+  std::uint64_t LastEight() const {
+    std::uint64_t bytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(position_, 8); back > 0; --back)
+      bytes = bytes << 8 | new_[position_ - back];
+    return bytes;
   }
 
   const std::uint8_t* old_;
