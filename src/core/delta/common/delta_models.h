@@ -147,13 +147,15 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  static constexpr int kLiteralInputs = 4;
+  static constexpr int kLiteralInputs = 6;
   static constexpr int kLiteralHistoryBits = 12;
   Prob literalAfter[256][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
-  Prob literalAfterThree[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
-  MixerWeights<kLiteralInputs, 8> literalMixer;
+  Prob literalSkipOne[256][256];
+  Prob literalSkipTwo[256][256];
+  Prob literalOrderZero[5][256];
+  MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
   static constexpr int kChangeInputs = 4;
   static constexpr int kChangeHistoryBits = 10;
   Prob changeAfterPrevious[512][256];
@@ -223,8 +225,8 @@ class DeltaGrammar {
     }
   }
 
-  // A byte on its own at new offset `position`, modelled on the one, two
-  // and three bytes before it and on `oldGuess`, the old byte where the last
+  // A byte on its own at new offset `position`, modelled on the one and two
+  // bytes before it and on `oldGuess`, the old byte where the last
   // old copy would have gone on (code that changed a little still resembles
   // it). Within the displacement of a relative call or jump (E8, E9), the
   // byte is coded as the byte of the target it reaches (position-independent:
@@ -252,16 +254,17 @@ class DeltaGrammar {
     const unsigned previous = history & 0xFF;
     const unsigned two =
         (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
-    const unsigned three = (((history & 0xFFFFFF) + 0x1000000 + field * 8) * 0x85EBCA6Bu) >>
-                           (32 - DeltaModels::kLiteralHistoryBits);
     Prob* const rows[DeltaModels::kLiteralInputs] = {
         m_.literalAfter[previous],
         m_.literalAfterTwo[two],
-        m_.literalAfterThree[three],
         m_.literalOverOld[oldGuess],
+        m_.literalSkipOne[(history >> 8) & 0xFF],
+        m_.literalSkipTwo[(history >> 16) & 0xFF],
+        m_.literalOrderZero[done],
     };
     const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights, std::uint8_t(byte + add)));
+        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done,
+                      std::uint8_t(byte + add)));
     byte = std::uint8_t(coded - add);
     recent_ = recent_ << 8 | byte;
     return byte;
