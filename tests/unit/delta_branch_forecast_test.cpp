@@ -173,6 +173,104 @@ TEST(BranchForecastEdgeTest, UnforecastBranchesRoundTrip) {
     EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
 }
 
+// Clusters of calls to one moved target after long unchanged stretches:
+// what the first call of a cluster teaches must reach the calls after it
+// alike in the encoder, which looks a block ahead, and in the decoder.
+TEST(BranchForecastEdgeTest, ClustersAfterUnchangedStretchesRoundTrip) {
+  std::mt19937 random(5);
+  const std::string targets = Random(3000, random);
+  std::string sites;
+  std::vector<std::size_t> fields;
+  for (int cluster = 0; cluster < 20; ++cluster) {
+    sites += Random(150, random);
+    for (int call = 0; call < 5; ++call) {
+      sites += Random(1, random) + "\xE8";
+      fields.push_back(sites.size());
+      sites += std::string(4, '\0');
+    }
+  }
+  std::string oldData = sites + targets;
+  std::string newData = sites + Random(kInserted, random) + targets;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t aim = sites.size() + 100 * (i / 5 % 7);
+    PutWord(oldData, fields[i], std::uint32_t(aim - (fields[i] + 4)));
+    PutWord(newData, fields[i], std::uint32_t(aim + kInserted - (fields[i] + 4)));
+  }
+  EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+}
+
+// A program image whose table of absolute addresses points into data that
+// moved: its header gives the image's address range, so each address is
+// expected to move as the ones before it did. The same bytes in a file that
+// is not a program image cost what they always did.
+struct ImageCase {
+  const char* name;
+  std::uint16_t magic;  // of the optional header: 0x10B 32-bit, 0x20B 64-bit
+  std::uint64_t base;
+};
+
+std::string ImageHeader(const ImageCase& image, std::uint32_t imageSize) {
+  std::string header(0x400, '\0');
+  header[0] = 'M';
+  header[1] = 'Z';
+  PutWord(header, 0x3C, 0x80);
+  PutWord(header, 0x80, 0x00004550);
+  const std::size_t optional = 0x80 + 24;
+  header[optional] = char(image.magic);
+  header[optional + 1] = char(image.magic >> 8);
+  if (image.magic == 0x10B) {
+    PutWord(header, optional + 28, std::uint32_t(image.base));
+  } else {
+    PutWord(header, optional + 24, std::uint32_t(image.base));
+    PutWord(header, optional + 28, std::uint32_t(image.base >> 32));
+  }
+  PutWord(header, optional + 56, imageSize);
+  return header;
+}
+
+Pair MovedAddresses(const ImageCase& image, bool program) {
+  std::mt19937 random(9);
+  const std::size_t pointer = image.magic == 0x10B ? 4 : 8;
+  std::string header = ImageHeader(image, 0x10000);
+  if (!program) header[0] = 'X';
+  std::string table;
+  std::vector<std::size_t> slots;
+  for (int i = 0; i < kSites; ++i) {
+    table += Random(4 + random() % 12, random);
+    slots.push_back(header.size() + table.size());
+    table += std::string(pointer, '\0');
+  }
+  const std::string data = Random(3000, random);
+  Pair pair{header + table + data, header + table + Random(kInserted, random) + data};
+  const std::uint64_t dataStart = header.size() + table.size();
+  for (std::size_t slot : slots) {
+    const std::uint64_t address = image.base + dataStart + 20 * (random() % 150);
+    for (std::size_t k = 0; k < pointer; ++k) {
+      pair.oldData[slot + k] = char(address >> (8 * k));
+      pair.newData[slot + k] = char((address + kInserted) >> (8 * k));
+    }
+  }
+  return pair;
+}
+
+class ImageAddressTest : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageAddressTest, MovedAddressesRoundTripAndCostLessThanInOtherFiles) {
+  const Pair image = MovedAddresses(GetParam(), true);
+  const Pair other = MovedAddresses(GetParam(), false);
+  const std::string imagePatch = CreateDelta(image.oldData, image.newData);
+  const std::string otherPatch = CreateDelta(other.oldData, other.newData);
+  EXPECT_EQ(Apply(image.oldData, imagePatch), image.newData);
+  EXPECT_EQ(Apply(other.oldData, otherPatch), other.newData);
+  EXPECT_LT(imagePatch.size() + kSites / 4, otherPatch.size())
+      << imagePatch.size() << " against " << otherPatch.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ImageAddressTest,
+                         ::testing::Values(ImageCase{"image32", 0x10B, 0x400000},
+                                           ImageCase{"image64", 0x20B, 0x140000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
   TargetMap map;
   EXPECT_EQ(map.Predict(500), 500u);  // nothing known: in place

@@ -56,11 +56,13 @@ class TargetMap {
 template <class OldBytes>
 class CopyForecast {
  public:
-  // How far ahead of the last passed byte At() may look.
-  static constexpr unsigned kAhead = 48;
+  // How far past the bytes passed LookAhead may reach.
+  static constexpr unsigned kAhead = 32;
 
   CopyForecast(OldBytes& old, std::uint64_t oldSize, TargetMap& targets)
-      : old_(old), oldSize_(oldSize), targets_(targets) {}
+      : old_(old), oldSize_(oldSize), targets_(targets) {
+    ReadImageRange();
+  }
 
   void Start(std::uint64_t oldStart, std::uint64_t newStart, std::uint64_t length) {
     oldStart_ = oldStart;
@@ -74,29 +76,45 @@ class CopyForecast {
     targets_.NoteCopy(oldStart, newStart);
   }
 
-  // The expected byte at offset `i` of the copy (i < length, no more than
-  // kAhead past the last byte passed).
+  // The expected byte at offset `i` of the copy: i < length, and either the
+  // next byte to pass or within the last LookAhead.
   std::uint8_t At(std::uint64_t i) {
-    while (ready_ <= i) Prepare();
+    PrepareUpTo(i + 1);
     return expected_[i % kRing];
   }
+
+  // Works out the expected bytes before offset `end` (at most kAhead past
+  // the next byte to pass). A prediction uses what the bytes passed before
+  // it taught, so encoder and decoder must call this at the same points
+  // whether or not they then read those bytes: the block decisions.
+  void LookAhead(std::uint64_t end) { PrepareUpTo(end); }
 
   // The new byte at offset `i` is known; every offset is passed in order.
   void Passed(std::uint64_t i, std::uint8_t newByte) {
     recentNew_ = recentNew_ >> 8 | std::uint32_t(newByte) << 24;
     if (pendingHead_ != pendingTail_ && pending_[pendingHead_ % kPending].end == i + 1) {
       const Pending& field = pending_[pendingHead_++ % kPending];
-      targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
-                                                                  std::int32_t(recentNew_))));
+      if (field.absolute) {
+        addresses_.Learn(field.oldTarget, recentNew_);
+      } else {
+        targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
+                                                                    std::int32_t(recentNew_))));
+      }
     }
   }
 
  private:
+  void PrepareUpTo(std::uint64_t end) {
+    if (end > length_) end = length_;
+    while (ready_ < end) Prepare();
+  }
+
   static constexpr unsigned kRing = 64;
-  static constexpr unsigned kPending = 16;  // > kAhead / 5 fields in flight
+  static constexpr unsigned kPending = 16;  // > kAhead / 4 + 1 fields in flight
   struct Pending {
-    std::uint64_t end;  // offset in the copy after the displacement
+    std::uint64_t end;  // offset in the copy after the displacement or address
     std::uint64_t oldTarget;
+    bool absolute;  // an address in the image rather than a displacement
   };
 
   std::uint32_t OldWord(std::uint64_t offset) {
@@ -140,7 +158,10 @@ class CopyForecast {
       return;
     }
     const unsigned opcodeBytes = OpcodeBytes(byte, i);
-    if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) return;
+    if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) {
+      if (imageSize_ != 0) ForecastAddress(i);
+      return;
+    }
     const std::uint64_t end = i + opcodeBytes + 4;
     const std::uint64_t oldTarget =
         oldStart_ + end + std::uint64_t(std::int64_t(std::int32_t(OldWord(i + opcodeBytes))));
@@ -152,12 +173,67 @@ class CopyForecast {
     } else {
       fieldLeft_ = 4;
     }
-    pending_[pendingTail_++ % kPending] = {end, oldTarget};
+    pending_[pendingTail_++ % kPending] = {end, oldTarget, false};
+  }
+
+  // Program files hold absolute addresses of their own code and data (what
+  // their relocation table lists); when code or data moved, each changes by
+  // the shift of what it points to. An old word at `i` inside the old image's
+  // address range (for a 64-bit image, with the image's high half after it)
+  // is expected to have moved as the nearest address before it was seen to.
+  void ForecastAddress(std::uint64_t i) {
+    if (i + 4 > length_) return;
+    const unsigned top = old_.At(oldStart_ + i + 3);
+    if (top < imageTopLow_ || top > imageTopHigh_) return;
+    const std::uint32_t value = OldWord(i);
+    if (value - imageLow_ >= imageSize_) return;
+    if (wide_ && (i + 8 > length_ || OldWord(i + 4) != imageHigh_)) return;
+    expected_[i % kRing] = std::uint8_t(field_ = std::uint32_t(addresses_.Predict(value)));
+    field_ >>= 8;
+    fieldLeft_ = 3;
+    pending_[pendingTail_++ % kPending] = {i + 4, value, true};
+  }
+
+  // The old file's image range if it is a Windows program (else size 0).
+  void ReadImageRange() {
+    if (oldSize_ < 0x400 || old_.At(0) != 'M' || old_.At(1) != 'Z') return;
+    const std::uint32_t header = Word(0x3C);
+    if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
+    const std::uint64_t optional = header + 24;
+    const unsigned magic = old_.At(optional) | old_.At(optional + 1) << 8;
+    if (magic == 0x10B) {
+      imageLow_ = Word(optional + 28);
+    } else if (magic == 0x20B) {
+      imageLow_ = Word(optional + 24);
+      imageHigh_ = Word(optional + 28);
+      wide_ = true;
+    } else {
+      return;
+    }
+    imageSize_ = Word(optional + 56);
+    if (imageSize_ == 0 || std::uint64_t(imageLow_) + imageSize_ > 0x100000000u) {
+      imageSize_ = 0;
+      return;
+    }
+    imageTopLow_ = imageLow_ >> 24;
+    imageTopHigh_ = (imageLow_ + imageSize_ - 1) >> 24;
+  }
+  std::uint32_t Word(std::uint64_t at) {
+    std::uint32_t word = 0;
+    for (int k = 3; k >= 0; --k) word = word << 8 | old_.At(at + unsigned(k));
+    return word;
   }
 
   OldBytes& old_;
   std::uint64_t oldSize_;
   TargetMap& targets_;
+  TargetMap addresses_;  // old address -> new address, by learning only
+  std::uint32_t imageLow_ = 0;
+  std::uint32_t imageHigh_ = 0;
+  std::uint32_t imageSize_ = 0;
+  unsigned imageTopLow_ = 0;
+  unsigned imageTopHigh_ = 0;
+  bool wide_ = false;
   std::uint64_t oldStart_ = 0;
   std::uint64_t newStart_ = 0;
   std::uint64_t length_ = 0;

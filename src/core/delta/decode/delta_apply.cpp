@@ -138,13 +138,16 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           oldBytes = oldBytes << 8 | oldReader.At(start - back);
         forecast.Start(start, window.Produced(), length);
         for (std::uint64_t i = 0; i < length;) {
-          if (grammar.AsksBlock(length - i) && grammar.UnchangedBlock(false)) {
-            for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
-              oldBytes = oldBytes << 8 | forecast.At(i);
-              window.Put(std::uint8_t(oldBytes));
-              forecast.Passed(i, std::uint8_t(oldBytes));
+          if (grammar.AsksBlock(length - i)) {
+            forecast.LookAhead(i + grammar.kRunBlock);  // as the encoder did to decide
+            if (grammar.UnchangedBlock(false)) {
+              for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
+                oldBytes = oldBytes << 8 | forecast.At(i);
+                window.Put(std::uint8_t(oldBytes));
+                forecast.Passed(i, std::uint8_t(oldBytes));
+              }
+              continue;
             }
-            continue;
           }
           oldBytes = oldBytes << 8 | forecast.At(i);
           const auto byte = std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes));

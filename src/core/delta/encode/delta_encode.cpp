@@ -98,6 +98,8 @@ class DeltaWriter {
 
   // Whether the block of the copy at offset `i` is as forecast.
   bool ExpectedMatches(std::uint64_t i, const std::uint8_t* newBytes) {
+    static_assert(CopyForecast<OldBytes>::kAhead >= DeltaGrammar<RangeEncoder>::kRunBlock);
+    forecast_.LookAhead(i + grammar_.kRunBlock);
     for (unsigned k = 0; k < grammar_.kRunBlock; ++k)
       if (forecast_.At(i + k) != newBytes[k]) return false;
     return true;
