@@ -1,19 +1,24 @@
 // What the new file is expected to hold over an old copy, given that code
-// moves. A relative call (E8), jump (E9) or conditional jump (0F 80..8F)
-// whose target moved by another amount than the instruction itself has a
-// different 32-bit displacement in the new file although nothing about it
-// changed. Over an old copy the expected byte is the old byte, except within
-// such a displacement, where it is the displacement that reaches the old
-// target's new place. A change is then coded against the expected byte, and
-// a call whose target moved with its function costs what an unchanged byte
-// costs.
+// and data move. A relative call (E8), jump (E9) or conditional jump
+// (0F 80..8F), or an x64 instruction reaching memory through the instruction
+// pointer, whose target moved by another amount than the instruction itself
+// has a different 32-bit displacement in the new file although nothing about
+// it changed; so has an absolute address of a program image (what its
+// relocation table lists) whose target moved. Over an old copy the expected
+// byte is the old byte, except within such a displacement or address, where
+// it is the one that reaches the old target's new place. A change is then
+// coded against the expected byte, and a call whose target moved with its
+// function costs what an unchanged byte costs.
 //
-// A target's new place is the old target shifted by where it was last seen
-// to go: a call to the same old target earlier in the patch, else the shift
-// of the nearest old copy start or corrected target before it. Positions are
-// file offsets; within one section of a program they differ from addresses
-// by a constant, which cancels in a displacement. Encoder and decoder run the
-// same forecast over the same bytes, so they agree on every expected byte.
+// A branch target's new place is the old target shifted by where it was last
+// seen to go: a branch to the same old target earlier in the patch, else the
+// shift of the nearest old copy start or corrected target before it.
+// Positions are file offsets; within one section of a program they differ
+// from addresses by a constant, which cancels in a displacement. Absolute
+// addresses (words inside the old image's address range, which its header
+// gives) are expected to move as the same or the nearest lower address was
+// seen to. Encoder and decoder run the same forecast over the same bytes, so
+// they agree on every expected byte.
 #pragma once
 
 #include <cstdint>
@@ -117,11 +122,7 @@ class CopyForecast {
     bool absolute;  // an address in the image rather than a displacement
   };
 
-  std::uint32_t OldWord(std::uint64_t offset) {
-    std::uint32_t word = 0;
-    for (int k = 3; k >= 0; --k) word = word << 8 | old_.At(oldStart_ + offset + unsigned(k));
-    return word;
-  }
+  std::uint32_t OldWord(std::uint64_t offset) { return Word(oldStart_ + offset); }
 
   // How many bytes of instruction come before a 32-bit displacement from
   // the instruction's end, if the old byte `byte` at offset `i` starts one

@@ -5,15 +5,16 @@
 //
 // The stream rebuilds the new file front to back with three instructions:
 //   literal   one byte, modelled on the bytes before it and on the old byte
-//             where the last old copy would have gone on
+//             where the last old copy would have gone on; the bytes of a
+//             branch's displacement as those of the target it reaches
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
-//             mostly zero; within a branch's displacement "old" is the
-//             byte that branch_forecast.h expects): whether it is zero is
-//             predicted from the distance to the previous change and from
-//             the old bytes around it (the opcode before a call's target in
-//             code, the stride of a table of pointers in data); a non-zero
-//             one follows. Past a long
+//             mostly zero; within a branch's displacement or an image's
+//             address, "old" is the byte that branch_forecast.h expects):
+//             whether it is zero is predicted from the distance to the
+//             previous change and from the old bytes around it (the opcode
+//             before a call's target in code, the stride of a table of
+//             pointers in data); a non-zero one follows. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
 //   new copy  a repeat of earlier new bytes, at most kNewWindow back
