@@ -148,14 +148,12 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  static constexpr int kLiteralInputs = 6;
+  static constexpr int kLiteralInputs = 4;
   static constexpr int kLiteralHistoryBits = 12;
   Prob literalAfter[256][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
   Prob literalSkipOne[256][256];
-  Prob literalSkipTwo[256][256];
-  Prob literalOrderZero[5][256];
   MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
   static constexpr int kChangeInputs = 4;
   static constexpr int kChangeHistoryBits = 10;
@@ -227,12 +225,13 @@ class DeltaGrammar {
   }
 
   // A byte on its own at new offset `position`, modelled on the one and two
-  // bytes before it and on `oldGuess`, the old byte where the last
-  // old copy would have gone on (code that changed a little still resembles
-  // it). Within the displacement of a relative call or jump (E8, E9), the
-  // byte is coded as the byte of the target it reaches (position-independent:
-  // calls to one function from many places repeat it), with the bytes of
-  // the displacement before it also seen as target bytes.
+  // bytes before it, on the byte two back alone (an opcode before an operand
+  // byte) and on `oldGuess`, the old byte where the last old copy would have
+  // gone on (code that changed a little still resembles it). Within a 32-bit
+  // displacement (DisplacementBytesOut), the byte is coded as that of the
+  // target it reaches, which calls to one function from many places repeat,
+  // with the displacement's bytes before it seen as target bytes too; the
+  // mixer's weights are chosen by how far into one the byte is.
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
     const unsigned done = DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
@@ -260,8 +259,6 @@ class DeltaGrammar {
         m_.literalAfterTwo[two],
         m_.literalOverOld[oldGuess],
         m_.literalSkipOne[(history >> 8) & 0xFF],
-        m_.literalSkipTwo[(history >> 16) & 0xFF],
-        m_.literalOrderZero[done],
     };
     const auto coded = std::uint8_t(
         CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done,
