@@ -21,6 +21,7 @@
 // they agree on every expected byte.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +49,7 @@ class TargetMap {
   void Mark(std::uint64_t oldAt, std::uint64_t shift);
 
   // Exact targets, one place per hashed target (a later one replaces it).
-  static constexpr int kExactBits = 14;
+  static constexpr int kExactBits = 12;
   std::vector<Shift> exact_;
   // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
   // starts replace the nearest earlier mark's place, so memory stays bounded).
@@ -78,6 +79,7 @@ class CopyForecast {
     fieldLeft_ = 0;
     pendingHead_ = pendingTail_ = 0;
     recentNew_ = 0;
+    FillWindow();
     targets_.NoteCopy(oldStart, newStart);
   }
 
@@ -122,20 +124,38 @@ class CopyForecast {
     bool absolute;  // an address in the image rather than a displacement
   };
 
-  std::uint32_t OldWord(std::uint64_t offset) { return Word(oldStart_ + offset); }
+  // `window_` holds the old bytes of the copy from `ready_` on, eight of
+  // them (zeros past the copy's end), the first lowest: one read of the old
+  // file per byte.
+  void FillWindow() {
+    window_ = 0;
+    for (std::uint64_t k = std::min<std::uint64_t>(length_, 8); k > 0; --k)
+      window_ = window_ << 8 | old_.At(oldStart_ + k - 1);
+  }
+  void SlideWindow(std::uint64_t i) {
+    window_ >>= 8;
+    if (i + 8 < length_) window_ |= std::uint64_t(old_.At(oldStart_ + i + 8)) << 56;
+  }
+  // From eight old bytes, the one `k` (< 8) places after the first, and the
+  // word that starts there (k <= 4).
+  static unsigned Byte(std::uint64_t bytes, unsigned k) { return unsigned(bytes >> (8 * k)) & 0xFF; }
+  static std::uint32_t WordIn(std::uint64_t bytes, unsigned k) {
+    return std::uint32_t(bytes >> (8 * k));
+  }
 
   // How many bytes of instruction come before a 32-bit displacement from
   // the instruction's end, if the old byte `byte` at offset `i` starts one
   // that has it (0 if not): relative calls and jumps, and the common x64
   // instructions that reach data or an import through the instruction pointer.
-  unsigned OpcodeBytes(std::uint8_t byte, std::uint64_t i) {
+  unsigned OpcodeBytes(std::uint64_t bytes, std::uint64_t i) const {
+    const unsigned byte = Byte(bytes, 0);
     if (byte == 0xE8 || byte == 0xE9) return 1;
     if (i + 2 >= length_) return 0;
-    const std::uint8_t second = old_.At(oldStart_ + i + 1);
+    const unsigned second = Byte(bytes, 1);
     if (byte == 0x0F) return (second & 0xF0) == 0x80 ? 2 : 0;
     if (byte == 0xFF) return second == 0x15 || second == 0x25 ? 2 : 0;
     if ((byte & 0xF0) != 0x40) return 0;
-    const std::uint8_t modrm = old_.At(oldStart_ + i + 2);
+    const unsigned modrm = Byte(bytes, 2);
     if ((modrm & 0xC7) != 0x05) return 0;
     return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
                    second == 0x39 || second == 0x63
@@ -145,27 +165,28 @@ class CopyForecast {
 
   void Prepare() {
     const std::uint64_t i = ready_++;
+    const std::uint64_t bytes = window_;  // the old bytes from i on
+    SlideWindow(i);
     if (fieldLeft_ > 0) {
       expected_[i % kRing] = std::uint8_t(field_);
       field_ >>= 8;
       --fieldLeft_;
       return;
     }
-    const std::uint8_t byte = old_.At(oldStart_ + i);
-    expected_[i % kRing] = byte;
+    expected_[i % kRing] = std::uint8_t(bytes);
     if (plainLeft_ > 0) {
       --plainLeft_;
       if (plainLeft_ == 0) fieldLeft_ = 4;
       return;
     }
-    const unsigned opcodeBytes = OpcodeBytes(byte, i);
+    const unsigned opcodeBytes = OpcodeBytes(bytes, i);
     if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) {
-      if (imageSize_ != 0) ForecastAddress(i);
+      if (imageSize_ != 0) ForecastAddress(bytes, i);
       return;
     }
     const std::uint64_t end = i + opcodeBytes + 4;
     const std::uint64_t oldTarget =
-        oldStart_ + end + std::uint64_t(std::int64_t(std::int32_t(OldWord(i + opcodeBytes))));
+        oldStart_ + end + std::uint64_t(std::int64_t(std::int32_t(WordIn(bytes, opcodeBytes))));
     if (oldTarget >= oldSize_) return;  // not a branch within this file
     const std::uint64_t newTarget = targets_.Predict(oldTarget);
     field_ = std::uint32_t(newTarget - (newStart_ + end));
@@ -182,13 +203,11 @@ class CopyForecast {
   // the shift of what it points to. An old word at `i` inside the old image's
   // address range (for a 64-bit image, with the image's high half after it)
   // is expected to have moved as the nearest address before it was seen to.
-  void ForecastAddress(std::uint64_t i) {
+  void ForecastAddress(std::uint64_t bytes, std::uint64_t i) {
     if (i + 4 > length_) return;
-    const unsigned top = old_.At(oldStart_ + i + 3);
-    if (top < imageTopLow_ || top > imageTopHigh_) return;
-    const std::uint32_t value = OldWord(i);
+    const std::uint32_t value = WordIn(bytes, 0);
     if (value - imageLow_ >= imageSize_) return;
-    if (wide_ && (i + 8 > length_ || OldWord(i + 4) != imageHigh_)) return;
+    if (wide_ && (i + 8 > length_ || WordIn(bytes, 4) != imageHigh_)) return;
     expected_[i % kRing] = std::uint8_t(field_ = std::uint32_t(addresses_.Predict(value)));
     field_ >>= 8;
     fieldLeft_ = 3;
@@ -216,8 +235,6 @@ class CopyForecast {
       imageSize_ = 0;
       return;
     }
-    imageTopLow_ = imageLow_ >> 24;
-    imageTopHigh_ = (imageLow_ + imageSize_ - 1) >> 24;
   }
   std::uint32_t Word(std::uint64_t at) {
     std::uint32_t word = 0;
@@ -232,8 +249,6 @@ class CopyForecast {
   std::uint32_t imageLow_ = 0;
   std::uint32_t imageHigh_ = 0;
   std::uint32_t imageSize_ = 0;
-  unsigned imageTopLow_ = 0;
-  unsigned imageTopHigh_ = 0;
   bool wide_ = false;
   std::uint64_t oldStart_ = 0;
   std::uint64_t newStart_ = 0;
@@ -247,6 +262,7 @@ class CopyForecast {
   unsigned pendingHead_ = 0;
   unsigned pendingTail_ = 0;
   std::uint32_t recentNew_ = 0;  // the last four new bytes passed, the latest high
+  std::uint64_t window_ = 0;
 };
 
 }  // namespace mw::delta

@@ -149,7 +149,7 @@ struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
   static constexpr int kLiteralInputs = 4;
-  static constexpr int kLiteralHistoryBits = 12;
+  static constexpr int kLiteralHistoryBits = 10;
   Prob literalAfter[256][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
