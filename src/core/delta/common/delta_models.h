@@ -5,13 +5,16 @@
 //
 // The stream rebuilds the new file front to back with three instructions:
 //   literal   one byte, modelled on the bytes before it and on the old byte
-//             where the last old copy would have gone on
+//             where the last old copy would have gone on; the bytes of a
+//             branch's displacement as those of the target it reaches
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
-//             mostly zero): whether it is zero is predicted from the distance
-//             to the previous change and from the old bytes around it (the
-//             opcode before a call's target in code, the stride of a table
-//             of pointers in data); a non-zero one follows. Past a long
+//             mostly zero; within a branch's displacement or an image's
+//             address, "old" is the byte that branch_forecast.h expects):
+//             whether it is zero is predicted from the distance to the
+//             previous change and from the old bytes around it (the opcode
+//             before a call's target in code, the stride of a table of
+//             pointers in data); a non-zero one follows. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
 //   new copy  a repeat of earlier new bytes, at most kNewWindow back
@@ -145,12 +148,13 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  static constexpr int kLiteralInputs = 3;
+  static constexpr int kLiteralInputs = 4;
   static constexpr int kLiteralHistoryBits = 10;
   Prob literalAfter[256][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
-  MixerWeights<kLiteralInputs, 8> literalMixer;
+  Prob literalSkipOne[256][256];
+  MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
   static constexpr int kChangeInputs = 4;
   static constexpr int kChangeHistoryBits = 10;
   Prob changeAfterPrevious[512][256];
@@ -200,19 +204,67 @@ class DeltaGrammar {
                coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
   }
 
-  // A byte on its own, modelled on the one and the two bytes before it and
-  // on `oldGuess`, the old byte where the last old copy would have gone on
-  // (code that changed a little still resembles it).
-  std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess) {
-    const unsigned previous = recent_ & 0xFF;
-    const unsigned two = (recent_ * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
+  // How many bytes of a 32-bit displacement counted from the end of its
+  // instruction the output holds, if it has the start of one and not all of
+  // it (4 if not): after a relative call or jump, and after an x64 call,
+  // jump, move or load through the instruction pointer.
+  unsigned DisplacementBytesOut() const {
+    const auto at = [this](unsigned back) { return unsigned(recent_ >> (8 * (back - 1))) & 0xFF; };
+    for (unsigned done = 3;; --done) {
+      const unsigned last = at(done + 1);
+      if (last == 0xE8 || last == 0xE9) return done;
+      if (last == 0x15 || last == 0x25) {
+        if (at(done + 2) == 0xFF) return done;
+      } else if ((last & 0xC7) == 0x05 && (at(done + 3) & 0xF0) == 0x40) {
+        const unsigned op = at(done + 2);
+        if (op == 0x8B || op == 0x8D || op == 0x89 || op == 0x3B || op == 0x39 || op == 0x63)
+          return done;
+      }
+      if (done == 0) return 4;
+    }
+  }
+
+  // A byte on its own at new offset `position`, modelled on the one and two
+  // bytes before it, on the byte two back alone (an opcode before an operand
+  // byte) and on `oldGuess`, the old byte where the last old copy would have
+  // gone on (code that changed a little still resembles it). Within a 32-bit
+  // displacement (DisplacementBytesOut), the byte is coded as that of the
+  // target it reaches, which calls to one function from many places repeat,
+  // with the displacement's bytes before it seen as target bytes too; the
+  // mixer's weights are chosen by how far into one the byte is.
+  std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
+    const unsigned done = DisplacementBytesOut();
+    auto history = std::uint32_t(recent_);
+    std::uint8_t add = 0;
+    unsigned field = 0;
+    if (done < 4) {
+      const auto end = std::uint32_t(position + 4 - done);
+      const std::uint32_t mask = done == 0 ? 0 : (1u << (8 * done)) - 1;
+      std::uint32_t low = 0;  // the displacement's bytes so far
+      for (unsigned t = 0; t < done; ++t)
+        low |= (unsigned(recent_ >> (8 * (done - 1 - t))) & 0xFF) << (8 * t);
+      const std::uint64_t sum = std::uint64_t(low) + (end & mask);
+      add = std::uint8_t((end >> (8 * done)) + (done == 0 ? 0 : unsigned(sum >> (8 * done))));
+      const std::uint32_t target = std::uint32_t(sum) & mask;
+      for (unsigned t = 0; t < done; ++t)
+        history = (history & ~(0xFFu << (8 * (done - 1 - t)))) |
+                  ((target >> (8 * t)) & 0xFF) << (8 * (done - 1 - t));
+      field = (done + 1) << 24;
+    }
+    const unsigned previous = history & 0xFF;
+    const unsigned two =
+        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
     Prob* const rows[DeltaModels::kLiteralInputs] = {
         m_.literalAfter[previous],
         m_.literalAfterTwo[two],
         m_.literalOverOld[oldGuess],
+        m_.literalSkipOne[(history >> 8) & 0xFF],
     };
-    byte = std::uint8_t(CodeMixedTree(coder_, rows, m_.literalMixer.weights, byte));
-    recent_ = std::uint16_t(recent_ << 8 | byte);
+    const auto coded = std::uint8_t(
+        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done,
+                      std::uint8_t(byte + add)));
+    byte = std::uint8_t(coded - add);
+    recent_ = recent_ << 8 | byte;
     return byte;
   }
 
@@ -328,15 +380,15 @@ class DeltaGrammar {
     return value;
   }
 
-  // Called after a copy with the last two bytes of the output (the later in
-  // the low byte; 0 for a byte before the start).
-  void AfterCopy(std::uint16_t lastTwo) { recent_ = lastTwo; }
+  // Called after a copy with the last eight bytes of the output (the latest
+  // in the low byte; 0 for a byte before the start).
+  void AfterCopy(std::uint64_t lastEight) { recent_ = lastEight; }
 
  private:
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
-  std::uint16_t recent_ = 0;
+  std::uint64_t recent_ = 0;  // the last eight bytes of the output, the latest low
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;
   std::uint64_t sinceChange_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
 #include "core/delta/decode/range_decoder.h"
@@ -36,9 +37,12 @@ class OutputWindow {
     return ring_.Data()[(produced_ - distance) & mask_];
   }
   std::uint64_t Produced() const { return produced_; }
-  // The last two bytes put, the later in the low byte (0 before the start).
-  std::uint16_t LastTwo() const {
-    return std::uint16_t((produced_ >= 2 ? Back(2) << 8 : 0) | (produced_ >= 1 ? Back(1) : 0));
+  // The last eight bytes put, the latest in the low byte (0 before the start).
+  std::uint64_t LastEight() const {
+    std::uint64_t bytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(produced_, 8); back > 0; --back)
+      bytes = bytes << 8 | Back(back);
+    return bytes;
   }
 
   void Flush() {
@@ -94,6 +98,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   DeltaGrammar<RangeDecoder> grammar(decoder, models.Models());
   CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
+  TargetMap targets;
+  CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd = 0;  // and in the new one
 
@@ -102,7 +108,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
     switch (grammar.Op(0)) {
       case kOpLiteral: {
         const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
-        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0));
+        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,
+                                   window.Produced()));
         break;
       }
       case kOpNewCopy: {
@@ -113,7 +120,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           RaiseDamaged("copy distance");
         }
         for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
-        grammar.AfterCopy(window.LastTwo());
+        grammar.AfterCopy(window.LastEight());
         break;
       }
       default: {
@@ -129,19 +136,26 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         std::uint32_t oldBytes = 0;
         for (std::uint64_t back = std::min<std::uint64_t>(start, 3); back > 0; --back)
           oldBytes = oldBytes << 8 | oldReader.At(start - back);
+        forecast.Start(start, window.Produced(), length);
         for (std::uint64_t i = 0; i < length;) {
-          if (grammar.AsksBlock(length - i) && grammar.UnchangedBlock(false)) {
-            for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
-              oldBytes = oldBytes << 8 | oldReader.At(start + i);
-              window.Put(std::uint8_t(oldBytes));
+          if (grammar.AsksBlock(length - i)) {
+            forecast.LookAhead(i + grammar.kRunBlock);  // as the encoder did to decide
+            if (grammar.UnchangedBlock(false)) {
+              for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
+                oldBytes = oldBytes << 8 | forecast.At(i);
+                window.Put(std::uint8_t(oldBytes));
+                forecast.Passed(i, std::uint8_t(oldBytes));
+              }
+              continue;
             }
-            continue;
           }
-          oldBytes = oldBytes << 8 | oldReader.At(start + i);
-          window.Put(std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes)));
+          oldBytes = oldBytes << 8 | forecast.At(i);
+          const auto byte = std::uint8_t(oldBytes + grammar.CopiedDifference(0, oldBytes));
+          window.Put(byte);
+          forecast.Passed(i, byte);
           ++i;
         }
-        grammar.AfterCopy(window.LastTwo());
+        grammar.AfterCopy(window.LastEight());
         oldEnd = start + length;
         newEnd = window.Produced();
       }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_format.h"
 #include "core/delta/common/delta_models.h"
@@ -46,7 +47,7 @@ class DeltaWriter {
       if (!WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
-        grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0);
+        grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
         ++position_;
         continue;
       }
@@ -54,7 +55,7 @@ class DeltaWriter {
       grammar_.NewCopyLength(match.length);
       grammar_.NewCopyDistance(match.distance);
       position_ += match.length;
-      grammar_.AfterCopy(LastTwo());
+      grammar_.AfterCopy(LastEight());
     }
   }
 
@@ -62,25 +63,27 @@ class DeltaWriter {
     grammar_.Op(kOpOldCopy);
     grammar_.Shift(std::int64_t(run.oldStart - oldEnd_));
     grammar_.OldCopyLength(run.length);
+    forecast_.Start(run.oldStart, position_, run.length);
     std::uint32_t oldBytes = 0;
     for (std::uint64_t back = std::min<std::uint64_t>(run.oldStart, 3); back > 0; --back)
       oldBytes = oldBytes << 8 | old_[run.oldStart - back];
-    const std::uint8_t* oldBytesAt = old_ + run.oldStart;
     const std::uint8_t* newBytesAt = new_ + position_;
     for (std::uint64_t i = 0; i < run.length;) {
       if (grammar_.AsksBlock(run.length - i) &&
-          grammar_.UnchangedBlock(std::memcmp(oldBytesAt + i, newBytesAt + i, grammar_.kRunBlock) ==
-                                  0)) {
-        for (const std::uint64_t end = i + grammar_.kRunBlock; i < end; ++i)
-          oldBytes = oldBytes << 8 | oldBytesAt[i];
+          grammar_.UnchangedBlock(ExpectedMatches(i, newBytesAt + i))) {
+        for (const std::uint64_t end = i + grammar_.kRunBlock; i < end; ++i) {
+          oldBytes = oldBytes << 8 | newBytesAt[i];
+          forecast_.Passed(i, newBytesAt[i]);
+        }
         continue;
       }
-      oldBytes = oldBytes << 8 | oldBytesAt[i];
-      grammar_.CopiedDifference(std::uint8_t(newBytesAt[i] - oldBytesAt[i]), oldBytes);
+      oldBytes = oldBytes << 8 | forecast_.At(i);
+      grammar_.CopiedDifference(std::uint8_t(newBytesAt[i] - std::uint8_t(oldBytes)), oldBytes);
+      forecast_.Passed(i, newBytesAt[i]);
       ++i;
     }
     position_ += run.length;
-    grammar_.AfterCopy(LastTwo());
+    grammar_.AfterCopy(LastEight());
     oldEnd_ = run.oldStart + run.length;
     newEnd_ = position_;
   }
@@ -88,8 +91,25 @@ class DeltaWriter {
   void Finish() { encoder_.Finish(); }
 
  private:
-  std::uint16_t LastTwo() const {
-    return std::uint16_t((position_ >= 2 ? new_[position_ - 2] << 8 : 0) | new_[position_ - 1]);
+  struct OldBytes {
+    const std::uint8_t* data;
+    std::uint8_t At(std::uint64_t offset) const { return data[offset]; }
+  };
+
+  // Whether the block of the copy at offset `i` is as forecast.
+  bool ExpectedMatches(std::uint64_t i, const std::uint8_t* newBytes) {
+    static_assert(CopyForecast<OldBytes>::kAhead >= DeltaGrammar<RangeEncoder>::kRunBlock);
+    forecast_.LookAhead(i + grammar_.kRunBlock);
+    for (unsigned k = 0; k < grammar_.kRunBlock; ++k)
+      if (forecast_.At(i + k) != newBytes[k]) return false;
+    return true;
+  }
+
+  std::uint64_t LastEight() const {
+    std::uint64_t bytes = 0;
+    for (std::uint64_t back = std::min<std::uint64_t>(position_, 8); back > 0; --back)
+      bytes = bytes << 8 | new_[position_ - back];
+    return bytes;
   }
 
   const std::uint8_t* old_;
@@ -99,6 +119,9 @@ class DeltaWriter {
   DeltaModelMemory models_;
   DeltaGrammar<RangeEncoder> grammar_;
   NewMatcher repeats_;
+  OldBytes oldBytes_{old_};
+  TargetMap targets_;
+  CopyForecast<OldBytes> forecast_{oldBytes_, oldSize_, targets_};
   std::uint64_t position_ = 0;
   std::uint64_t oldEnd_ = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd_ = 0;  // and in the new one

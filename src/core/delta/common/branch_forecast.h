@@ -1,0 +1,268 @@
+// What the new file is expected to hold over an old copy, given that code
+// and data move. A relative call (E8), jump (E9) or conditional jump
+// (0F 80..8F), or an x64 instruction reaching memory through the instruction
+// pointer, whose target moved by another amount than the instruction itself
+// has a different 32-bit displacement in the new file although nothing about
+// it changed; so has an absolute address of a program image (what its
+// relocation table lists) whose target moved. Over an old copy the expected
+// byte is the old byte, except within such a displacement or address, where
+// it is the one that reaches the old target's new place. A change is then
+// coded against the expected byte, and a call whose target moved with its
+// function costs what an unchanged byte costs.
+//
+// A branch target's new place is the old target shifted by where it was last
+// seen to go: a branch to the same old target earlier in the patch, else the
+// shift of the nearest old copy start or corrected target before it.
+// Positions are file offsets; within one section of a program they differ
+// from addresses by a constant, which cancels in a displacement. Absolute
+// addresses (words inside the old image's address range, which its header
+// gives) are expected to move as the same or the nearest lower address was
+// seen to. Encoder and decoder run the same forecast over the same bytes, so
+// they agree on every expected byte.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace mw::delta {
+
+// Where old positions went in the new file, as learned so far.
+class TargetMap {
+ public:
+  TargetMap();
+
+  // The new place expected for old position `oldAt`.
+  std::uint64_t Predict(std::uint64_t oldAt) const;
+  // An old copy starts: old positions from `oldStart` on shift with it.
+  void NoteCopy(std::uint64_t oldStart, std::uint64_t newStart);
+  // A branch to old `oldTarget` was found to reach `newTarget`.
+  void Learn(std::uint64_t oldTarget, std::uint64_t newTarget);
+
+ private:
+  struct Shift {
+    std::uint64_t oldAt;
+    std::uint64_t shift;  // new - old, modulo 2^64
+  };
+  // The shift at the nearest mark at or before `oldAt` (0 before the first).
+  std::uint64_t NearestShift(std::uint64_t oldAt) const;
+  void Mark(std::uint64_t oldAt, std::uint64_t shift);
+
+  // Exact targets, one place per hashed target (a later one replaces it).
+  static constexpr int kExactBits = 12;
+  std::vector<Shift> exact_;
+  // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
+  // starts replace the nearest earlier mark's place, so memory stays bounded).
+  static constexpr std::size_t kMaxMarks = std::size_t{1} << 17;
+  std::vector<Shift> marks_;
+};
+
+// The expected bytes of one old copy at a time, worked out a little ahead of
+// the coding. `OldBytes` gives the old file's byte at an offset with At().
+template <class OldBytes>
+class CopyForecast {
+ public:
+  // How far past the bytes passed LookAhead may reach.
+  static constexpr unsigned kAhead = 32;
+
+  CopyForecast(OldBytes& old, std::uint64_t oldSize, TargetMap& targets)
+      : old_(old), oldSize_(oldSize), targets_(targets) {
+    ReadImageRange();
+  }
+
+  void Start(std::uint64_t oldStart, std::uint64_t newStart, std::uint64_t length) {
+    oldStart_ = oldStart;
+    newStart_ = newStart;
+    length_ = length;
+    ready_ = 0;
+    plainLeft_ = 0;
+    fieldLeft_ = 0;
+    pendingHead_ = pendingTail_ = 0;
+    recentNew_ = 0;
+    FillWindow();
+    targets_.NoteCopy(oldStart, newStart);
+  }
+
+  // The expected byte at offset `i` of the copy: i < length, and either the
+  // next byte to pass or within the last LookAhead.
+  std::uint8_t At(std::uint64_t i) {
+    PrepareUpTo(i + 1);
+    return expected_[i % kRing];
+  }
+
+  // Works out the expected bytes before offset `end` (at most kAhead past
+  // the next byte to pass). A prediction uses what the bytes passed before
+  // it taught, so encoder and decoder must call this at the same points
+  // whether or not they then read those bytes: the block decisions.
+  void LookAhead(std::uint64_t end) { PrepareUpTo(end); }
+
+  // The new byte at offset `i` is known; every offset is passed in order.
+  void Passed(std::uint64_t i, std::uint8_t newByte) {
+    recentNew_ = recentNew_ >> 8 | std::uint32_t(newByte) << 24;
+    if (pendingHead_ != pendingTail_ && pending_[pendingHead_ % kPending].end == i + 1) {
+      const Pending& field = pending_[pendingHead_++ % kPending];
+      if (field.absolute) {
+        addresses_.Learn(field.oldTarget, recentNew_);
+      } else {
+        targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
+                                                                    std::int32_t(recentNew_))));
+      }
+    }
+  }
+
+ private:
+  void PrepareUpTo(std::uint64_t end) {
+    if (end > length_) end = length_;
+    while (ready_ < end) Prepare();
+  }
+
+  static constexpr unsigned kRing = 64;
+  static constexpr unsigned kPending = 16;  // > kAhead / 4 + 1 fields in flight
+  struct Pending {
+    std::uint64_t end;  // offset in the copy after the displacement or address
+    std::uint64_t oldTarget;
+    bool absolute;  // an address in the image rather than a displacement
+  };
+
+  // `window_` holds the old bytes of the copy from `ready_` on, eight of
+  // them (zeros past the copy's end), the first lowest: one read of the old
+  // file per byte.
+  void FillWindow() {
+    window_ = 0;
+    for (std::uint64_t k = std::min<std::uint64_t>(length_, 8); k > 0; --k)
+      window_ = window_ << 8 | old_.At(oldStart_ + k - 1);
+  }
+  void SlideWindow(std::uint64_t i) {
+    window_ >>= 8;
+    if (i + 8 < length_) window_ |= std::uint64_t(old_.At(oldStart_ + i + 8)) << 56;
+  }
+  // From eight old bytes, the one `k` (< 8) places after the first, and the
+  // word that starts there (k <= 4).
+  static unsigned Byte(std::uint64_t bytes, unsigned k) { return unsigned(bytes >> (8 * k)) & 0xFF; }
+  static std::uint32_t WordIn(std::uint64_t bytes, unsigned k) {
+    return std::uint32_t(bytes >> (8 * k));
+  }
+
+  // How many bytes of instruction come before a 32-bit displacement from
+  // the instruction's end, if the old byte `byte` at offset `i` starts one
+  // that has it (0 if not): relative calls and jumps, and the common x64
+  // instructions that reach data or an import through the instruction pointer.
+  unsigned OpcodeBytes(std::uint64_t bytes, std::uint64_t i) const {
+    const unsigned byte = Byte(bytes, 0);
+    if (byte == 0xE8 || byte == 0xE9) return 1;
+    if (i + 2 >= length_) return 0;
+    const unsigned second = Byte(bytes, 1);
+    if (byte == 0x0F) return (second & 0xF0) == 0x80 ? 2 : 0;
+    if (byte == 0xFF) return second == 0x15 || second == 0x25 ? 2 : 0;
+    if ((byte & 0xF0) != 0x40) return 0;
+    const unsigned modrm = Byte(bytes, 2);
+    if ((modrm & 0xC7) != 0x05) return 0;
+    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
+                   second == 0x39 || second == 0x63
+               ? 3
+               : 0;
+  }
+
+  void Prepare() {
+    const std::uint64_t i = ready_++;
+    const std::uint64_t bytes = window_;  // the old bytes from i on
+    SlideWindow(i);
+    if (fieldLeft_ > 0) {
+      expected_[i % kRing] = std::uint8_t(field_);
+      field_ >>= 8;
+      --fieldLeft_;
+      return;
+    }
+    expected_[i % kRing] = std::uint8_t(bytes);
+    if (plainLeft_ > 0) {
+      --plainLeft_;
+      if (plainLeft_ == 0) fieldLeft_ = 4;
+      return;
+    }
+    const unsigned opcodeBytes = OpcodeBytes(bytes, i);
+    if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) {
+      if (imageSize_ != 0) ForecastAddress(bytes, i);
+      return;
+    }
+    const std::uint64_t end = i + opcodeBytes + 4;
+    const std::uint64_t oldTarget =
+        oldStart_ + end + std::uint64_t(std::int64_t(std::int32_t(WordIn(bytes, opcodeBytes))));
+    if (oldTarget >= oldSize_) return;  // not a branch within this file
+    const std::uint64_t newTarget = targets_.Predict(oldTarget);
+    field_ = std::uint32_t(newTarget - (newStart_ + end));
+    if (opcodeBytes > 1) {
+      plainLeft_ = opcodeBytes - 1;
+    } else {
+      fieldLeft_ = 4;
+    }
+    pending_[pendingTail_++ % kPending] = {end, oldTarget, false};
+  }
+
+  // Program files hold absolute addresses of their own code and data (what
+  // their relocation table lists); when code or data moved, each changes by
+  // the shift of what it points to. An old word at `i` inside the old image's
+  // address range (for a 64-bit image, with the image's high half after it)
+  // is expected to have moved as the nearest address before it was seen to.
+  void ForecastAddress(std::uint64_t bytes, std::uint64_t i) {
+    if (i + 4 > length_) return;
+    const std::uint32_t value = WordIn(bytes, 0);
+    if (value - imageLow_ >= imageSize_) return;
+    if (wide_ && (i + 8 > length_ || WordIn(bytes, 4) != imageHigh_)) return;
+    expected_[i % kRing] = std::uint8_t(field_ = std::uint32_t(addresses_.Predict(value)));
+    field_ >>= 8;
+    fieldLeft_ = 3;
+    pending_[pendingTail_++ % kPending] = {i + 4, value, true};
+  }
+
+  // The old file's image range if it is a Windows program (else size 0).
+  void ReadImageRange() {
+    if (oldSize_ < 0x400 || old_.At(0) != 'M' || old_.At(1) != 'Z') return;
+    const std::uint32_t header = Word(0x3C);
+    if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
+    const std::uint64_t optional = header + 24;
+    const unsigned magic = old_.At(optional) | old_.At(optional + 1) << 8;
+    if (magic == 0x10B) {
+      imageLow_ = Word(optional + 28);
+    } else if (magic == 0x20B) {
+      imageLow_ = Word(optional + 24);
+      imageHigh_ = Word(optional + 28);
+      wide_ = true;
+    } else {
+      return;
+    }
+    imageSize_ = Word(optional + 56);
+    if (imageSize_ == 0 || std::uint64_t(imageLow_) + imageSize_ > 0x100000000u) {
+      imageSize_ = 0;
+      return;
+    }
+  }
+  std::uint32_t Word(std::uint64_t at) {
+    std::uint32_t word = 0;
+    for (int k = 3; k >= 0; --k) word = word << 8 | old_.At(at + unsigned(k));
+    return word;
+  }
+
+  OldBytes& old_;
+  std::uint64_t oldSize_;
+  TargetMap& targets_;
+  TargetMap addresses_;  // old address -> new address, by learning only
+  std::uint32_t imageLow_ = 0;
+  std::uint32_t imageHigh_ = 0;
+  std::uint32_t imageSize_ = 0;
+  bool wide_ = false;
+  std::uint64_t oldStart_ = 0;
+  std::uint64_t newStart_ = 0;
+  std::uint64_t length_ = 0;
+  std::uint64_t ready_ = 0;  // expected bytes are worked out before this offset
+  unsigned plainLeft_ = 0;   // opcode bytes still to go before a displacement
+  unsigned fieldLeft_ = 0;   // displacement bytes still to go
+  std::uint32_t field_ = 0;  // their values, low byte next
+  std::uint8_t expected_[kRing] = {};
+  Pending pending_[kPending] = {};
+  unsigned pendingHead_ = 0;
+  unsigned pendingTail_ = 0;
+  std::uint32_t recentNew_ = 0;  // the last four new bytes passed, the latest high
+  std::uint64_t window_ = 0;
+};
+
+}  // namespace mw::delta

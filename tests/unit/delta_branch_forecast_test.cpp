@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/delta/common/branch_forecast.h"
+#include "core/delta/common/byte_stream.h"
+#include "core/delta/decode/delta_apply.h"
+#include "core/delta/encode/delta_encode.h"
+
+namespace mw::delta {
+namespace {
+
+std::string Apply(const std::string& oldData, const std::string& patch) {
+  MemorySource oldSource(oldData), patchSource(patch);
+  StringSink out;
+  ApplyDelta(oldSource, patchSource, out);
+  return out.Bytes();
+}
+
+void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
+}
+
+std::string Random(std::size_t size, std::mt19937& random) {
+  std::string bytes(size, '\0');
+  // Bytes that never form a branch opcode, so that only the sites are ones.
+  for (char& c : bytes) c = char(0x10 + random() % 0x30);
+  return bytes;
+}
+
+// Instruction bytes before a 32-bit displacement that counts from the end
+// of the instruction, and an instruction of the same shape whose 32 bits
+// are plain data (the cost of the same byte changes without forecasting).
+struct Shape {
+  const char* name;
+  std::string branch;
+  std::string data;
+};
+
+enum class Move { kTargetsForward, kSitesForward };
+
+// A stretch of code with `kSites` instructions of `opcode` reaching into a
+// block of 16 targets, and the same code after `kInserted` new bytes moved
+// either the targets (inserted between sites and targets) or the sites
+// (targets first, bytes inserted between them and the sites). In the new
+// version each displacement reaches the same target at its new place.
+struct Pair {
+  std::string oldData;
+  std::string newData;
+};
+constexpr int kSites = 120;
+constexpr std::size_t kInserted = 100;
+
+Pair MovedTargets(const std::string& opcode, Move move) {
+  std::mt19937 random(7);
+  const std::string targets = Random(2000, random);
+  std::string sites;
+  std::vector<std::size_t> fields;
+  for (int i = 0; i < kSites; ++i) {
+    sites += Random(6 + random() % 20, random);
+    sites += opcode;
+    fields.push_back(sites.size());
+    sites += std::string(4, '\0');
+  }
+  const std::string inserted = Random(kInserted, random);
+  std::vector<std::size_t> aims;
+  for (int i = 0; i < kSites; ++i) aims.push_back(100 * (random() % 16));
+  Pair pair;
+  const bool sitesFirst = move == Move::kTargetsForward;
+  pair.oldData = sitesFirst ? sites + targets : targets + sites;
+  pair.newData = sitesFirst ? sites + inserted + targets : targets + inserted + sites;
+  const std::size_t oldSites = sitesFirst ? 0 : targets.size();
+  const std::size_t oldTargets = sitesFirst ? sites.size() : 0;
+  const std::size_t newSites = sitesFirst ? 0 : targets.size() + kInserted;
+  const std::size_t newTargets = sitesFirst ? sites.size() + kInserted : 0;
+  for (int i = 0; i < kSites; ++i) {
+    const std::size_t end = fields[i] + 4;
+    PutWord(pair.oldData, oldSites + fields[i],
+            std::uint32_t(oldTargets + aims[i] - (oldSites + end)));
+    PutWord(pair.newData, newSites + fields[i],
+            std::uint32_t(newTargets + aims[i] - (newSites + end)));
+  }
+  return pair;
+}
+
+class BranchForecastTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(BranchForecastTest, MovedTargetsRoundTripAndCostLessThanData) {
+  for (const Move move : {Move::kTargetsForward, Move::kSitesForward}) {
+    SCOPED_TRACE(move == Move::kTargetsForward ? "targets moved" : "sites moved");
+    const Pair branches = MovedTargets(GetParam().branch, move);
+    const Pair data = MovedTargets(GetParam().data, move);
+    const std::string branchPatch = CreateDelta(branches.oldData, branches.newData);
+    const std::string dataPatch = CreateDelta(data.oldData, data.newData);
+    EXPECT_EQ(Apply(branches.oldData, branchPatch), branches.newData);
+    EXPECT_EQ(Apply(data.oldData, dataPatch), data.newData);
+    // Each re-aimed displacement is forecast; as data, each costs at least a byte.
+    EXPECT_LT(branchPatch.size() + kSites / 2, dataPatch.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BranchForecastTest,
+    ::testing::Values(Shape{"call", "\xE8", "\xB8"}, Shape{"jump", "\xE9", "\xBB"},
+                      Shape{"conditional", std::string("\x0F\x84", 2), "\x81\xC1"},
+                      Shape{"import_call", "\xFF\x15", "\x81\xC2"},
+                      Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
+                      Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// New code: `kSites` instructions of `opcode` reaching 16 targets in code
+// before them, among bytes of their own. Coded as the targets they reach,
+// displacements to one target repeat; as data they do not.
+std::string NewCode(const std::string& opcode) {
+  std::mt19937 random(11);
+  std::string code = Random(2000, random);
+  for (int i = 0; i < 4 * kSites; ++i) {
+    code += Random(2 + random() % 4, random);
+    code += opcode;
+    const std::size_t end = code.size() + 4;
+    code += std::string(4, '\0');
+    PutWord(code, end - 4, std::uint32_t(100 * (random() % 16) - end));
+  }
+  return code;
+}
+
+class NewCodeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(NewCodeTest, RoundTripsAndCostsLessThanData) {
+  const std::string old = "unrelated old bytes";
+  const std::string branches = NewCode(GetParam().branch);
+  const std::string data = NewCode(GetParam().data);
+  const std::string branchPatch = CreateDelta(old, branches);
+  const std::string dataPatch = CreateDelta(old, data);
+  EXPECT_EQ(Apply(old, branchPatch), branches);
+  EXPECT_EQ(Apply(old, dataPatch), data);
+  EXPECT_LT(branchPatch.size() + kSites, dataPatch.size())
+      << branchPatch.size() << " against " << dataPatch.size();
+}
+
+// Conditional jumps reach near targets, which repeat little: not among them.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NewCodeTest,
+    ::testing::Values(Shape{"call", "\xE8", "\xB8"}, Shape{"jump", "\xE9", "\xBB"},
+                      Shape{"import_call", "\xFF\x15", "\x81\xC2"},
+                      Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
+                      Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Branches whose displacements the forecast misreads must still come out
+// exactly: targets outside the file, a site cut by the end of a copy, and
+// displacements that changed for no reason.
+TEST(BranchForecastEdgeTest, UnforecastBranchesRoundTrip) {
+  std::mt19937 random(3);
+  std::string old = Random(5000, random);
+  for (std::size_t at = 10; at + 9 < old.size(); at += 37) {
+    old[at] = char(0xE8);
+    PutWord(old, at + 1, std::uint32_t(random()));  // mostly outside the file
+  }
+  old[old.size() - 3] = char(0xE8);  // its displacement would pass the end
+  std::string changed = old;
+  for (std::size_t at = 12; at < changed.size(); at += 111) changed[at] ^= 0x5A;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {old, changed},
+      {old, old.substr(0, 2500) + "\xE8\x01\x02" + old.substr(2500)},
+      {old, old.substr(1)},
+      {old.substr(0, 4998), old},
+  };
+  for (const auto& [oldData, newData] : cases)
+    EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+}
+
+// Clusters of calls to one moved target after long unchanged stretches:
+// what the first call of a cluster teaches must reach the calls after it
+// alike in the encoder, which looks a block ahead, and in the decoder.
+TEST(BranchForecastEdgeTest, ClustersAfterUnchangedStretchesRoundTrip) {
+  std::mt19937 random(5);
+  const std::string targets = Random(3000, random);
+  std::string sites;
+  std::vector<std::size_t> fields;
+  for (int cluster = 0; cluster < 20; ++cluster) {
+    sites += Random(150, random);
+    for (int call = 0; call < 5; ++call) {
+      sites += Random(1, random) + "\xE8";
+      fields.push_back(sites.size());
+      sites += std::string(4, '\0');
+    }
+  }
+  std::string oldData = sites + targets;
+  std::string newData = sites + Random(kInserted, random) + targets;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t aim = sites.size() + 100 * (i / 5 % 7);
+    PutWord(oldData, fields[i], std::uint32_t(aim - (fields[i] + 4)));
+    PutWord(newData, fields[i], std::uint32_t(aim + kInserted - (fields[i] + 4)));
+  }
+  EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+}
+
+// A program image whose table of absolute addresses points into data that
+// moved: its header gives the image's address range, so each address is
+// expected to move as the ones before it did. The same bytes in a file that
+// is not a program image cost what they always did.
+struct ImageCase {
+  const char* name;
+  std::uint16_t magic;  // of the optional header: 0x10B 32-bit, 0x20B 64-bit
+  std::uint64_t base;
+};
+
+std::string ImageHeader(const ImageCase& image, std::uint32_t imageSize) {
+  std::string header(0x400, '\0');
+  header[0] = 'M';
+  header[1] = 'Z';
+  PutWord(header, 0x3C, 0x80);
+  PutWord(header, 0x80, 0x00004550);
+  const std::size_t optional = 0x80 + 24;
+  header[optional] = char(image.magic);
+  header[optional + 1] = char(image.magic >> 8);
+  if (image.magic == 0x10B) {
+    PutWord(header, optional + 28, std::uint32_t(image.base));
+  } else {
+    PutWord(header, optional + 24, std::uint32_t(image.base));
+    PutWord(header, optional + 28, std::uint32_t(image.base >> 32));
+  }
+  PutWord(header, optional + 56, imageSize);
+  return header;
+}
+
+Pair MovedAddresses(const ImageCase& image, bool program) {
+  std::mt19937 random(9);
+  const std::size_t pointer = image.magic == 0x10B ? 4 : 8;
+  std::string header = ImageHeader(image, 0x10000);
+  if (!program) header[0] = 'X';
+  std::string table;
+  std::vector<std::size_t> slots;
+  for (int i = 0; i < kSites; ++i) {
+    table += Random(4 + random() % 12, random);
+    slots.push_back(header.size() + table.size());
+    table += std::string(pointer, '\0');
+  }
+  const std::string data = Random(3000, random);
+  Pair pair{header + table + data, header + table + Random(kInserted, random) + data};
+  const std::uint64_t dataStart = header.size() + table.size();
+  for (std::size_t slot : slots) {
+    const std::uint64_t address = image.base + dataStart + 20 * (random() % 150);
+    for (std::size_t k = 0; k < pointer; ++k) {
+      pair.oldData[slot + k] = char(address >> (8 * k));
+      pair.newData[slot + k] = char((address + kInserted) >> (8 * k));
+    }
+  }
+  return pair;
+}
+
+class ImageAddressTest : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageAddressTest, MovedAddressesRoundTripAndCostLessThanInOtherFiles) {
+  const Pair image = MovedAddresses(GetParam(), true);
+  const Pair other = MovedAddresses(GetParam(), false);
+  const std::string imagePatch = CreateDelta(image.oldData, image.newData);
+  const std::string otherPatch = CreateDelta(other.oldData, other.newData);
+  EXPECT_EQ(Apply(image.oldData, imagePatch), image.newData);
+  EXPECT_EQ(Apply(other.oldData, otherPatch), other.newData);
+  EXPECT_LT(imagePatch.size() + kSites / 4, otherPatch.size())
+      << imagePatch.size() << " against " << otherPatch.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ImageAddressTest,
+                         ::testing::Values(ImageCase{"image32", 0x10B, 0x400000},
+                                           ImageCase{"image64", 0x20B, 0x140000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
+  TargetMap map;
+  EXPECT_EQ(map.Predict(500), 500u);  // nothing known: in place
+  map.NoteCopy(1000, 1100);
+  EXPECT_EQ(map.Predict(999), 999u);
+  EXPECT_EQ(map.Predict(1000), 1100u);
+  EXPECT_EQ(map.Predict(5000), 5100u);  // the nearest copy start before
+  map.Learn(3000, 2950);                 // a target seen moved otherwise
+  EXPECT_EQ(map.Predict(3000), 2950u);
+  EXPECT_EQ(map.Predict(3500), 3450u);
+  EXPECT_EQ(map.Predict(2999), 3099u);
+  map.NoteCopy(200, 100);  // copies come in any order of old position
+  EXPECT_EQ(map.Predict(300), 200u);
+  EXPECT_EQ(map.Predict(1200), 1300u);
+}
+
+}  // namespace
+}  // namespace mw::delta
