@@ -341,6 +341,9 @@ TEST_F(PatchApplierTest, ItemsWithoutDataOrWithDamagedDataAreNotApplied) {
   ApplyResult result = Apply(*built);
   EXPECT_EQ(Outcomes(result), std::vector<O>{O::kNotApplicable});
   EXPECT_EQ(Held("a.txt"), "old a");
+  // The file stays old, so the run does not report the update as applied.
+  EXPECT_EQ(result.status, PatcherExitCode::kPartiallyApplied);
+  EXPECT_EQ(result.message, "The update was applied in part.");
 
   built = BuildPatcher(work_, {{"{app}", "a.txt", kActionUpdate, "old a", "new a"}});
   for (std::uint32_t i = 0; i < 4; ++i) built->bytes[built->data.items[0].dataOffset + i] = 'X';

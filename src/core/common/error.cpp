@@ -6,8 +6,7 @@
 namespace mw {
 
 CError::CError(std::int32_t number, std::string source, std::string description)
-    : std::runtime_error(description),
-      number_(number),
+    : number_(number),
       source_(std::move(source)),
       description_(std::move(description)) {}
 

@@ -21,9 +21,14 @@ inline constexpr std::uint32_t kObjectErrorBase = 0x80040000u;
 inline constexpr std::int32_t kErrOutOfMemory = 7;
 inline constexpr std::int32_t kErrInternal = 51;
 
-class CError : public std::runtime_error {
+// Based on std::exception alone: what() is the description, and a program
+// that throws no standard library error links none of their machinery (the
+// patcher runtime's size budget).
+class CError : public std::exception {
  public:
   CError(std::int32_t number, std::string source, std::string description);
+
+  const char* what() const noexcept override { return description_.c_str(); }
 
   // Signed, as the numbers are written in the log: 0x8004472D is -2147203283.
   std::int32_t Number() const { return number_; }

@@ -1,7 +1,6 @@
 #include "core/engine/apply_journal.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/common/error.h"
 #include "platform/file_stream.h"
@@ -42,6 +41,16 @@ std::uint32_t LineCheck(std::string_view text) {
   return hash;
 }
 
+// The check as 8 lower-case hex digits (no formatted output: the patcher
+// runtime links none).
+std::string HexCheck(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::uint32_t value = LineCheck(text);
+  std::string hex(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) hex[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return hex;
+}
+
 }  // namespace
 
 void ApplyLog::Line(const std::string& text) noexcept {
@@ -64,18 +73,13 @@ std::string JournalLine(const std::vector<std::string>& fields) {
     line += field;
     line += '\t';
   }
-  char check[9];
-  std::snprintf(check, sizeof check, "%08x", static_cast<unsigned>(LineCheck(line)));
-  return line + check + "\n";
+  return line + HexCheck(line) + "\n";
 }
 
 std::optional<std::vector<std::string>> ParseJournalLine(std::string_view line) {
   const auto tab = line.rfind('\t');
   if (tab == std::string_view::npos || line.size() - tab - 1 != 8) return std::nullopt;
-  char check[9];
-  std::snprintf(check, sizeof check, "%08x",
-                static_cast<unsigned>(LineCheck(line.substr(0, tab + 1))));
-  if (line.substr(tab + 1) != check) return std::nullopt;
+  if (line.substr(tab + 1) != HexCheck(line.substr(0, tab + 1))) return std::nullopt;
   std::vector<std::string> fields;
   std::string_view rest = line.substr(0, tab);
   for (;;) {

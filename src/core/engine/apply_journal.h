@@ -26,7 +26,7 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +40,13 @@ class UpdatableFile;
 }
 
 // A step of applying an item failed; the message is for the user and the log.
-class ApplyFailure : public std::runtime_error {
+class ApplyFailure : public std::exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ApplyFailure(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // The applier's log file: one line per action and failure, written as it

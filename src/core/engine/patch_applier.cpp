@@ -538,8 +538,11 @@ ApplyResult Applier::Run() {
     bool incomplete = false;
     bool pending = false;
     for (const auto& item : result_.items) {
+      // An item the patcher holds no data for stays at its old version: the
+      // update is not the whole new version, and must not say it is.
       incomplete |= item.outcome == ItemOutcome::kFailed || item.outcome == ItemOutcome::kSkipped ||
-                    item.outcome == ItemOutcome::kRefused;
+                    item.outcome == ItemOutcome::kRefused ||
+                    item.outcome == ItemOutcome::kNotApplicable;
       pending |= item.outcome == ItemOutcome::kPendingRestart;
     }
     result_.status = incomplete ? PatcherExitCode::kPartiallyApplied

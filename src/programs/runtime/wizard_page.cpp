@@ -30,20 +30,25 @@ void WizardPage::SetHeading(const std::wstring& text) {
   SetItemText(IDC_HEADING, text);
 }
 
-void WizardPage::SetNextButtonText() {
-  // The property sheet's own Next button; its first text is the system's
-  // translation, kept to put back on the pages that do not change it.
+void WizardPage::SetButtonTexts() {
+  // The property sheet's own buttons speak the system's language; the
+  // patcher speaks its own, whatever Windows the user runs.
+  constexpr int kBackButtonId = 0x3023;
   constexpr int kNextButtonId = 0x3024;
-  static std::wstring systemText;
-  HWND next = GetDlgItem(Sheet(), kNextButtonId);
-  if (!next) return;
-  if (systemText.empty()) {
-    wchar_t text[64] = {};
-    GetWindowTextW(next, text, 64);
-    systemText = text;
+  constexpr int kFinishButtonId = 0x3025;
+  const unsigned next = NextButtonTextId();
+  const struct {
+    int control;
+    unsigned text;
+  } buttons[] = {{kBackButtonId, IDS_BACK_BUTTON},
+                 {kNextButtonId, next ? next : IDS_NEXT_BUTTON},
+                 {kFinishButtonId, IDS_FINISH_BUTTON},
+                 {IDCANCEL, IDS_CANCEL_BUTTON}};
+  for (const auto& button : buttons) {
+    if (HWND control = GetDlgItem(Sheet(), button.control)) {
+      SetWindowTextW(control, LoadText(button.text).c_str());
+    }
   }
-  const unsigned id = NextButtonTextId();
-  SetWindowTextW(next, id ? LoadText(id).c_str() : systemText.c_str());
 }
 
 bool WizardPage::OnQueryCancel() {
@@ -54,7 +59,7 @@ bool WizardPage::OnQueryCancel() {
 INT_PTR WizardPage::HandleNotify(const NMHDR& header) {
   switch (header.code) {
     case PSN_SETACTIVE:
-      SetNextButtonText();
+      SetButtonTexts();
       PropSheet_SetWizButtons(Sheet(), OnSetActive());
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, 0);
       return TRUE;

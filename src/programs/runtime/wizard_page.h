@@ -26,7 +26,7 @@ class WizardPage {
   virtual void OnInit() {}
   // Returns the buttons to enable (PSWIZB_...).
   virtual DWORD OnSetActive() { return PSWIZB_BACK | PSWIZB_NEXT; }
-  // A string of our own for the Next button on this page; 0 keeps the system's.
+  // A string of its own for the Next button on this page; 0 for the usual "Next >".
   virtual unsigned NextButtonTextId() const { return 0; }
   // False keeps the user on the page.
   virtual bool OnNext() { return true; }
@@ -46,7 +46,7 @@ class WizardPage {
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleNotify(const NMHDR& header);
-  void SetNextButtonText();
+  void SetButtonTexts();
 
   UpdateSession& session_;
   int templateId_;

@@ -129,5 +129,73 @@ TEST_F(UpdateWizardGuiTest, EveryPageInEnglishAndFrench) {
   EXPECT_EQ(ReadTree(frenchTarget), newTree_);
 }
 
+// The property sheet's own buttons, as the wizard relabels them.
+constexpr int kBackButton = 0x3023;
+constexpr int kNextButton = 0x3024;
+constexpr int kFinishButton = 0x3025;
+
+// A visible button's text; "" for a hidden one.
+std::string VisibleButton(HWND sheet, int id) {
+  HWND button = GetDlgItem(sheet, id);
+  return button && IsWindowVisible(button) ? ControlText(sheet, id) : std::string();
+}
+
+// On an English Windows (as Wine's prefix is) every language's patcher
+// labels the buttons in its own language, on every page it shows.
+TEST_F(UpdateWizardGuiTest, ButtonsSpeakThePatchersLanguage) {
+  struct Case {
+    const char* runtime;
+    const char* back;
+    const char* next;
+    const char* update;  // the Next button on the options page
+    const char* cancel;
+    const char* finish;
+  };
+  const Case cases[] = {
+      {"UpdateWizard_fr", "< &Pr\xC3\xA9""c\xC3\xA9""dent", "&Suivant >", "&Mettre \xC3\xA0 jour",
+       "Annuler", "&Terminer"},
+      {"UpdateWizard_de", "< &Zur\xC3\xBC""ck", "&Weiter >", "&Aktualisieren", "Abbrechen",
+       "&Fertig stellen"},
+      {"UpdateWizard_en", "< &Back", "&Next >", "&Update", "Cancel", "&Finish"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runtime);
+    const std::string language = std::string(c.runtime).substr(13);
+    const std::string patcher = BuildPatcher(c.runtime, "Buttons" + language);
+    const std::string target = dir_.File("buttons-" + language);
+    WriteTree(target, oldTree_);
+    test::gui::Launch wizard("\"" + patcher + "\" /D=\"" + target + "\"");
+    ASSERT_TRUE(wizard.Started());
+    HWND sheet = WaitFor([&] { return FindDialog(wizard.Id(), nullptr); });
+    ASSERT_NE(sheet, nullptr);
+
+    ASSERT_NE(WaitForPage(sheet, IDC_TEXT), nullptr);
+    EXPECT_EQ(ControlText(sheet, kBackButton), c.back);
+    EXPECT_EQ(VisibleButton(sheet, kNextButton), c.next);
+    EXPECT_EQ(ControlText(sheet, IDCANCEL), c.cancel);
+    Photograph(sheet, "buttons-" + language + "-1-welcome");
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(WaitForPage(sheet, IDC_FOLDER_EDIT), nullptr);
+    EXPECT_EQ(VisibleButton(sheet, kNextButton), c.next);
+    EXPECT_EQ(ControlText(sheet, kBackButton), c.back);
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(WaitForPage(sheet, IDC_BACKUPS), nullptr);
+    EXPECT_EQ(VisibleButton(sheet, kNextButton), c.update);
+    Photograph(sheet, "buttons-" + language + "-2-options");
+
+    PressButton(sheet, PSBTN_NEXT);
+    ASSERT_NE(WaitForPage(sheet, IDC_SUMMARY), nullptr);
+    ASSERT_TRUE(test::gui::WaitUntil([&] { return !VisibleButton(sheet, kFinishButton).empty(); }));
+    EXPECT_EQ(VisibleButton(sheet, kFinishButton), c.finish);
+    EXPECT_EQ(ControlText(sheet, IDCANCEL), c.cancel);
+    Photograph(sheet, "buttons-" + language + "-3-finish");
+    PressButton(sheet, PSBTN_FINISH);
+    EXPECT_EQ(wizard.Wait(), static_cast<DWORD>(PatcherExitCode::kSuccess));
+    EXPECT_EQ(ReadTree(target), newTree_);
+  }
+}
+
 }  // namespace
 }  // namespace mw

@@ -150,5 +150,38 @@ TEST_F(UpdateWizardTest, RegistersAddedServersAndUnregistersRemovedOnes) {
   EXPECT_FALSE(platform::FileExists(installed));
 }
 
+// Every language's runtime declares what Windows needs to know before it
+// starts the program: common controls 6 (the current look), DPI awareness,
+// the Windows versions it was made for, and an execution level (without one
+// Windows guesses from a file name with "Update" in it and demands elevation).
+TEST(UpdateWizardManifest, EveryRuntimeCarriesItsApplicationManifest) {
+  const char* required[] = {
+      "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+      "<requestedExecutionLevel level=\"highestAvailable\" uiAccess=\"false\"/>",
+      "<dpiAware>true</dpiAware>",
+      "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
+      "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
+      "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
+      "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
+      "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+  };
+  for (const char* runtime : {"UpdateWizard_en", "UpdateWizard_fr", "UpdateWizard_de"}) {
+    SCOPED_TRACE(runtime);
+    const std::string path = test::SiblingProgram(runtime);
+    HMODULE image = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr) << path;
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1),
+                                MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    std::string manifest;
+    if (found) {
+      const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+      manifest.assign(bytes, SizeofResource(image, found));
+    }
+    FreeLibrary(image);
+    ASSERT_FALSE(manifest.empty()) << "no manifest";
+    for (const char* text : required) EXPECT_NE(manifest.find(text), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace mw

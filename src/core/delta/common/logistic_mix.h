@@ -29,32 +29,26 @@ constexpr int InterpolatedSquash(int x) {
   return (kSquashPoints[index] * (128 - weight) + kSquashPoints[index + 1] * weight + 64) >> 7;
 }
 
+// The tables are filled when the program starts (logistic_mix.cpp) rather
+// than computed by the compiler: as constants they would be 32 KB of every
+// program's file, a seventh of the patcher runtime.
 struct SquashTable {
-  std::array<std::int32_t, 2 * kStretchLimit + 1> values{};
-  constexpr SquashTable() {
-    for (int x = -kStretchLimit; x <= kStretchLimit; ++x)
-      values[x + kStretchLimit] = InterpolatedSquash(x);
-  }
+  SquashTable();
+  std::array<std::int32_t, 2 * kStretchLimit + 1> values;
 };
-inline constexpr SquashTable kSquash{};
+extern const SquashTable kSquash;
 
-constexpr int Squash(int x) {
+inline int Squash(int x) {
   x = x > kStretchLimit ? kStretchLimit : x < -kStretchLimit ? -kStretchLimit : x;
   return kSquash.values[x + kStretchLimit];
 }
 
-// The inverse of Squash in steps of 16, tabulated once at compile time.
+// The inverse of Squash in steps of 16.
 struct StretchTable {
-  std::array<std::int16_t, 4096> values{};
-  constexpr StretchTable() {
-    int x = -kStretchLimit;
-    for (int step = 0; step < 4096; ++step) {
-      while (x < kStretchLimit && Squash(x) < step * 16 + 8) ++x;
-      values[step] = std::int16_t(x);
-    }
-  }
+  StretchTable();
+  std::array<std::int16_t, 4096> values;
 };
-inline constexpr StretchTable kStretch{};
+extern const StretchTable kStretch;
 
 inline int Stretch(std::uint32_t probability16) { return kStretch.values[probability16 >> 4]; }
 
