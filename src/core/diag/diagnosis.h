@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ class CDiagnosis {
   const std::vector<std::string>& InstallationFolders() const { return folders_; }
 
  private:
+  // The version of an existing file against its minimum: a report line for
+  // each outcome; `repair` is tried when the file is too old. okPrefix
+  // starts the line of a file that passes ("The component '").
+  bool CheckInstalledVersion(const std::string& path, const std::string& name,
+                             const std::string& minimum, const std::string& okPrefix,
+                             const std::function<bool()>& repair);
   bool AskYes(const std::string& title, const std::string& text);
 
   IDiagMachine& machine_;

@@ -32,6 +32,29 @@ bool CDiagnosis::AskYes(const std::string& title, const std::string& text) {
   return host_.Ask(box) == 0;
 }
 
+bool CDiagnosis::CheckInstalledVersion(const std::string& path, const std::string& name,
+                                       const std::string& minimum, const std::string& okPrefix,
+                                       const std::function<bool()>& repair) {
+  host_.ProcessEvents();
+  const auto info = machine_.ReadVersion(path);
+  if (!info) {
+    report_.AddLine("        PROBLEM: Could not extract version information for '" + path + "'");
+    report_.AddProblem("NOT FIXED", "Possibly invalid '" + path + "' component.",
+                       "Could not extract version information for '" + path + "'.", true);
+    return false;
+  }
+  if (OlderThan(*info, minimum)) {
+    const std::string text = "Too old version of '" + name + "' (" + VersionText(*info) +
+                             "). Mendwell 2001 requires at least " + minimum;
+    report_.AddLine("        " + text);
+    lastProblem_ = text;
+    return repair();
+  }
+  report_.AddLine("        " + okPrefix + name + "' seems to be OK (version " + VersionText(*info) +
+                  ")");
+  return true;
+}
+
 bool CDiagnosis::ValidateSystemLibrary(const std::string& name, const std::string& minimum,
                                        bool inSystemFolder) {
   DiagTrap trap(host_, "FMain", "ValidateSystemLibrary");
@@ -50,25 +73,8 @@ bool CDiagnosis::ValidateSystemLibrary(const std::string& name, const std::strin
       result = SearchAndCopyProperVersion(name, minimum, folder);
       return;
     }
-    host_.ProcessEvents();
-    const auto info = machine_.ReadVersion(path);
-    if (!info) {
-      report_.AddLine("        PROBLEM: Could not extract version information for '" + path + "'");
-      report_.AddProblem("NOT FIXED", "Possibly invalid '" + path + "' component.",
-                         "Could not extract version information for '" + path + "'.", true);
-      return;
-    }
-    if (OlderThan(*info, minimum)) {
-      const std::string text = "Too old version of '" + name + "' (" + VersionText(*info) +
-                               "). Mendwell 2001 requires at least " + minimum;
-      report_.AddLine("        " + text);
-      lastProblem_ = text;
-      result = SearchAndCopyProperVersion(name, minimum, folder);
-      return;
-    }
-    report_.AddLine("        The component '" + name + "' seems to be OK (version " +
-                    VersionText(*info) + ")");
-    result = true;
+    result = CheckInstalledVersion(path, name, minimum, "The component '",
+                                   [&] { return SearchAndCopyProperVersion(name, minimum, folder); });
   });
   host_.ProcessEvents();
   return result;
@@ -105,25 +111,8 @@ bool CDiagnosis::ValidateComComponent(const std::string& key, const std::string&
       result = SearchAndRegProperVersion(name, minimum);
       return;
     }
-    host_.ProcessEvents();
-    const auto info = machine_.ReadVersion(path);
-    if (!info) {
-      report_.AddLine("        PROBLEM: Could not extract version information for '" + path + "'");
-      report_.AddProblem("NOT FIXED", "Possibly invalid '" + path + "' component.",
-                         "Could not extract version information for '" + path + "'.", true);
-      return;
-    }
-    if (OlderThan(*info, minimum)) {
-      const std::string text = "Too old version of '" + name + "' (" + VersionText(*info) +
-                               "). Mendwell 2001 requires at least " + minimum;
-      report_.AddLine("        " + text);
-      lastProblem_ = text;
-      result = SearchAndRegProperVersion(name, minimum);
-      return;
-    }
-    report_.AddLine("        The COM server '" + name + "' seems to be OK (version " +
-                    VersionText(*info) + ")");
-    result = true;
+    result = CheckInstalledVersion(path, name, minimum, "The COM server '",
+                                   [&] { return SearchAndRegProperVersion(name, minimum); });
   });
   host_.ProcessEvents();
   return result;
