@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   mw::CAppSettings settings(registry);
   settings.Init("Quiverly", "Mendwell 2001");
   settings.SaveSetting("Settings\\Actions", "LoadLast", false);
-  settings.SaveSetting("Settings", "AutoExpand", false);
+  settings.SaveSetting("Settings\\Actions", "AutoExpand", true);
   mw::builder::ControlLibrary controls;
   struct Quiet : mw::platform::IPrompt {
     mw::platform::PromptAnswer Ask(const mw::platform::PromptRequest& r) override {

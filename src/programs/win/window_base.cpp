@@ -6,8 +6,11 @@ namespace mw::win {
 
 namespace {
 
-// Marks our windows, so that FromWindow never reads another class's user data.
-const wchar_t kObjectProperty[] = L"mw.WindowBase";
+// The object lives in the window's own extra bytes, which every class
+// registered here reserves. A window property would do as well on Windows,
+// but under Wine each property read is a round trip to the window server:
+// with one per message it made a tree of thousands of items take seconds.
+constexpr int kObjectSlot = 0;
 
 }  // namespace
 
@@ -15,8 +18,7 @@ WindowBase::~WindowBase() {
   // An owner that releases the object before the window unbinds it first: a
   // late message then reaches DefWindowProc instead of freed memory.
   if (window_) {
-    ::RemovePropW(window_, kObjectProperty);
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(window_, kObjectSlot, 0);
     HWND window = window_;
     window_ = nullptr;
     ::DestroyWindow(window);
@@ -24,8 +26,12 @@ WindowBase::~WindowBase() {
 }
 
 WindowBase* WindowBase::FromWindow(HWND window) {
-  if (!window || !::GetPropW(window, kObjectProperty)) return nullptr;
-  return reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  // Only windows of our classes have the slot.
+  if (!window || ::GetClassLongPtrW(window, GCLP_WNDPROC) !=
+                     reinterpret_cast<ULONG_PTR>(&WindowBase::Procedure)) {
+    return nullptr;
+  }
+  return reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(window, kObjectSlot));
 }
 
 bool WindowBase::RegisterWindowClass(const wchar_t* className, HICON icon, HBRUSH background,
@@ -38,6 +44,7 @@ bool WindowBase::RegisterWindowClass(const wchar_t* className, HICON icon, HBRUS
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = style;
   windowClass.lpfnWndProc = &WindowBase::Procedure;
+  windowClass.cbWndExtra = sizeof(LONG_PTR);
   windowClass.hInstance = module;
   windowClass.hIcon = icon;
   windowClass.hIconSm = icon;
@@ -62,10 +69,10 @@ LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wParam,
   if (message == WM_NCCREATE) {
     auto* self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
-    ::SetPropW(window, kObjectProperty, reinterpret_cast<HANDLE>(1));
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    ::SetWindowLongPtrW(window, kObjectSlot, reinterpret_cast<LONG_PTR>(self));
   }
-  WindowBase* self = FromWindow(window);
+  // This procedure serves only windows of our classes, so the slot is there.
+  auto* self = reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(window, kObjectSlot));
   if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
 
   LRESULT result = 0;
@@ -77,8 +84,7 @@ LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wParam,
     result = ::DefWindowProcW(window, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {
-    ::RemovePropW(window, kObjectProperty);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(window, kObjectSlot, 0);
     self->window_ = nullptr;
     ProcedureTrap(self->owner_, "OnDestroyed").Step([self] { self->OnDestroyed(); });
   }

@@ -70,10 +70,17 @@ bool Select(HWND tree, const std::string& text, int depth) {
 }
 
 // F2 on the selected folder, the new name typed, Enter.
+// Under Wine a label that has just opened is now and then closed again by a
+// focus change from the window system (seen right after a message box went);
+// a person presses F2 once more, and so does the test.
 bool Rename(HWND tree, const std::wstring& name) {
-  PostMessageW(tree, WM_KEYDOWN, VK_F2, 0);
-  HWND edit = gui::WaitFor(
-      [&] { return reinterpret_cast<HWND>(SendMessageW(tree, TVM_GETEDITCONTROL, 0, 0)); });
+  HWND edit = nullptr;
+  for (int attempt = 0; attempt < 3 && !edit; ++attempt) {
+    PostMessageW(tree, WM_KEYDOWN, VK_F2, 0);
+    edit = gui::WaitFor(
+        [&] { return reinterpret_cast<HWND>(SendMessageW(tree, TVM_GETEDITCONTROL, 0, 0)); },
+        3000);
+  }
   if (!edit) return false;
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
   PostMessageW(tree, TVM_ENDEDITLABELNOW, FALSE, 0);

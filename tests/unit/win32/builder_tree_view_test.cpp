@@ -243,6 +243,27 @@ TEST_F(BuilderTreeTest, ARefusedNameReopensTheLabel) {
   EXPECT_FALSE(set.IsDirty());
 }
 
+// The end of one edit is applied after the control's message; a rename begun
+// on another folder before that must keep its own label and name.
+TEST_F(BuilderTreeTest, AnEndedEditAppliesToItsOwnFolderWhenAnotherRenameHasBegun) {
+  tree.Select(tree.Find("{root}\\{app}\\bin"));
+  ASSERT_TRUE(view.BeginRename());
+  HWND edit = reinterpret_cast<HWND>(::SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0));
+  ASSERT_NE(edit, nullptr);
+  ::SetWindowTextW(edit, L"lib");
+  ::SendMessageW(Tree(), TVM_ENDEDITLABELNOW, FALSE, 0);
+  tree.Select(tree.Find("{root}\\{app}"));
+  ASSERT_TRUE(view.BeginRename());
+  Pump();
+  EXPECT_NE(tree.Find("{root}\\{app}\\lib"), nullptr);
+  EXPECT_NE(tree.Find("{root}\\{app}"), nullptr);
+  EXPECT_TRUE(prompt.Asked().empty());
+  EXPECT_EQ(view.RenameKey(), "{root}\\{app}");
+  EXPECT_NE(::SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0), 0) << "the second label closed";
+  ::SendMessageW(Tree(), TVM_ENDEDITLABELNOW, TRUE, 0);
+  Pump();
+}
+
 TEST_F(BuilderTreeTest, RenamingAFirstLevelFolderOntoAnotherMergesThem) {
   prompt.Script({PromptAnswer::Yes});
   tree.Select(tree.Find("{root}\\{win}"));

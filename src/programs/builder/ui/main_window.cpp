@@ -91,6 +91,26 @@ void MainWindow::OnActivate() {
   if (!firstActivationDone_) ::PostMessageW(Window(), kFirstActivationMessage, 0, 0);
 }
 
+void MainWindow::RememberFocus() {
+  HWND focus = ::GetFocus();
+  if (focus && ::IsChild(Window(), focus)) focusBeforeDeactivation_ = focus;
+}
+
+// The window comes back with the focus where the user left it, as a dialog
+// box does. Focus already inside the window stays: the activation may be
+// reported late (under Wine it follows the X server), and moving the focus
+// then would close a label that the user has begun to edit.
+void MainWindow::RestoreFocus() {
+  HWND focus = ::GetFocus();
+  if (focus && ::IsChild(Window(), focus)) return;
+  HWND target = focusBeforeDeactivation_;
+  if (!target || !::IsWindow(target) || !::IsChild(Window(), target) ||
+      !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
+    target = treeView_ ? treeView_->TreeWindow() : nullptr;
+  }
+  ::SetFocus(target ? target : Window());
+}
+
 void MainWindow::OnFirstActivation() {
   firstActivationDone_ = true;
   ProcedureTrap trap("FPatchCreator", "Form_Activate");
@@ -155,8 +175,14 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowProgressInStatusBar(progress_ && ::IsWindowVisible(progress_));
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && loaded_) OnActivate();
-      break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus();
+        break;
+      }
+      if (loaded_) OnActivate();
+      if (HIWORD(wParam) != 0) break;  // minimised: no focus to give
+      RestoreFocus();
+      return 0;
     case kFirstActivationMessage:
       if (!firstActivationDone_ && loaded_) OnFirstActivation();
       return 0;

@@ -170,6 +170,8 @@ class MainWindow : public win::WindowBase,
   // main_window.cpp
   void Load();
   void OnActivate();
+  void RememberFocus();
+  void RestoreFocus();
   void OnFirstActivation();
   void OnStartupTimer();
   void CloseSplash();
@@ -245,6 +247,7 @@ class MainWindow : public win::WindowBase,
   std::unique_ptr<app::CommandStateKeeper> commandStates_;
   bool menuUpdate_ = false;
   bool firstActivationDone_ = false;
+  HWND focusBeforeDeactivation_ = nullptr;
   bool progressPlaced_ = false;
   bool loaded_ = false;
   bool quitting_ = false;

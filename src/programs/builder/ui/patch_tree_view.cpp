@@ -65,7 +65,7 @@ PatchTreeView::Impl::Impl(IPatchTreeViewOwner& owner, platform::IPrompt& prompt)
 PatchTreeView::Impl::~Impl() {
   if (model_) model_->RemoveObserver(this);
   model_ = nullptr;
-  if (tree_) ::RemoveWindowSubclass(tree_, &TreeSubclass, 1);
+  UnhookTree();
   if (Window()) ::DestroyWindow(Window());
 }
 
@@ -90,7 +90,7 @@ bool PatchTreeView::Impl::CreateIn(HWND parent, const RECT& bounds, int id) {
                  reinterpret_cast<LPARAM>(images_.Nodes()));
   ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_STATE,
                  reinterpret_cast<LPARAM>(images_.States()));
-  ::SetWindowSubclass(tree_, &TreeSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+  HookTree();
   AcceptDroppedFiles(Window());
   AcceptDroppedFiles(tree_);
   Rebuild();
@@ -172,12 +172,14 @@ void PatchTreeView::Impl::NodeAdded(const TreeNode& node) {
       if (HTREEITEM previous = ItemOf(**(at - 1))) after = previous;
     }
   }
-  const std::wstring text = win::Widen(node.text);
+  // Everything in the one insertion: under Wine each message to the control
+  // counts when a set of thousands of items is opened.
+  std::wstring text;
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
   insert.hInsertAfter = after;
-  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-  insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+  insert.item = LookOf(node, node.expanded, text);
+  insert.item.mask |= TVIF_PARAM;
   insert.item.lParam = static_cast<LPARAM>(node.serial);
   HTREEITEM item;
   {
@@ -187,7 +189,6 @@ void PatchTreeView::Impl::NodeAdded(const TreeNode& node) {
   }
   if (!item) return;
   bySerial_[node.serial] = Entry{item, &node};
-  ApplyNode(node);
   // A parent expands only once it has children to show.
   if (node.parent) ApplyExpanded(*node.parent);
 }
@@ -214,25 +215,40 @@ void PatchTreeView::Impl::NodeRemoving(const TreeNode& node) {
   if (selectionGoes) ::PostMessageW(Window(), WM_APP + 1, 0, 0);
 }
 
+TVITEMW PatchTreeView::Impl::LookOf(const TreeNode& node, bool open, std::wstring& text) {
+  const std::string& imageKey =
+      open && !node.expandedImage.empty() ? node.expandedImage : node.image;
+  const int image = images_.IndexOf(imageKey);
+  text = win::Widen(node.text);
+  TVITEMW look{};
+  look.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+  look.pszText = const_cast<wchar_t*>(text.c_str());
+  look.iImage = image;
+  look.iSelectedImage = image;
+  look.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
+  look.state = INDEXTOSTATEIMAGEMASK(node.IsItem() ? node.stateImage : 0) |
+               (node.missingMark ? TVIS_BOLD : 0);
+  // A folder opens at once only when it has something to show.
+  if (open && !node.children.empty()) {
+    look.stateMask |= TVIS_EXPANDED;
+    look.state |= TVIS_EXPANDED;
+  }
+  return look;
+}
+
 void PatchTreeView::Impl::ApplyNode(const TreeNode& node) {
   HTREEITEM item = ItemOf(node);
   if (!item) return;
   const UINT expandedNow = static_cast<UINT>(
       ::SendMessageW(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED));
   const bool open = (expandedNow & TVIS_EXPANDED) != 0 || node.expanded;
-  const std::string& imageKey =
-      open && !node.expandedImage.empty() ? node.expandedImage : node.image;
-  const int image = images_.IndexOf(imageKey);
-  const std::wstring text = win::Widen(node.text);
-  TVITEMW data{};
-  data.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+  std::wstring text;
+  TVITEMW data = LookOf(node, open, text);
+  // The expanded state changes only through TVM_EXPAND (ApplyExpanded).
+  data.stateMask &= ~static_cast<UINT>(TVIS_EXPANDED);
+  data.state &= ~static_cast<UINT>(TVIS_EXPANDED);
+  data.mask |= TVIF_HANDLE;
   data.hItem = item;
-  data.pszText = const_cast<wchar_t*>(text.c_str());
-  data.iImage = image;
-  data.iSelectedImage = image;
-  data.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
-  data.state = INDEXTOSTATEIMAGEMASK(node.IsItem() ? node.stateImage : 0) |
-               (node.missingMark ? TVIS_BOLD : 0);
   Mirroring mirroring(mirroring_);
   ::SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
 }
@@ -319,12 +335,19 @@ void PatchTreeView::Impl::ExpandAll() {
   // is hidden while it changes and shown once at the end.
   const bool wasVisible = ::IsWindowVisible(tree_) != FALSE;
   if (wasVisible) ::ShowWindow(tree_, SW_HIDE);
+  // Deepest folders first: a folder opened inside a closed one changes
+  // nothing that is shown, so the control has no rows to lay out again until
+  // the first level opens at the end.
+  std::vector<TreeNode*> folders;
   std::vector<TreeNode*> pending = {model_->Root()};
   while (!pending.empty()) {
     TreeNode* node = pending.back();
     pending.pop_back();
-    if (node->IsFolder() && !node->children.empty()) model_->SetExpanded(*node, true);
+    if (node->IsFolder() && !node->children.empty()) folders.push_back(node);
     for (const auto& child : node->children) pending.push_back(child.get());
+  }
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    model_->SetExpanded(**folder, true);
   }
   if (wasVisible) ::ShowWindow(tree_, SW_SHOWNA);
   UpdateEnd();

@@ -69,6 +69,9 @@ class PatchTreeView::Impl final : public win::WindowBase, public IPatchTreeObser
   // patch_tree_view.cpp: the mirror.
   void Rebuild();
   void AddSubtree(const TreeNode& node);
+  // The text, pictures and states of node as the control shows them (text
+  // holds the characters the result points to).
+  TVITEMW LookOf(const TreeNode& node, bool open, std::wstring& text);
   void ApplyNode(const TreeNode& node);
   void ApplyExpanded(const TreeNode& node);
   const TreeNode* NodeOfItem(HTREEITEM item) const;
@@ -88,14 +91,17 @@ class PatchTreeView::Impl final : public win::WindowBase, public IPatchTreeObser
   void OpenPopup(const TreeNode* node, POINT screen);
   void PopupAtSelection();
   void FilesDropped(HDROP drop);
-  static LRESULT CALLBACK TreeSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
+  void HookTree();
+  void UnhookTree();
+  LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnTreeMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
   IPatchTreeViewOwner& owner_;
   platform::IPrompt& prompt_;
   CPatchTree* model_ = nullptr;
   HWND tree_ = nullptr;
+  WNDPROC treeProcedure_ = nullptr;  // the control's own, while hooked
   NodeImages images_;
   std::unordered_map<std::uint32_t, Entry> bySerial_;
   int updateDepth_ = 0;
@@ -105,6 +111,7 @@ class PatchTreeView::Impl final : public win::WindowBase, public IPatchTreeObser
   bool editAllowed_ = false;
   std::string renameKey_;
   std::wstring pendingName_;
+  std::string pendingKey_;  // the rename key when the edit ended
   bool renamePending_ = false;
   std::uint32_t clickedSerial_ = 0;
 };

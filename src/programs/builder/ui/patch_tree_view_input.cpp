@@ -149,6 +149,7 @@ bool PatchTreeView::Impl::OnEndLabelEdit(NMTVDISPINFOW& info) {
   // The control must not change the label itself: the model decides, after
   // the edit box is gone (a merge removes the very node being edited).
   pendingName_ = info.item.pszText;
+  pendingKey_ = renameKey_;
   renamePending_ = true;
   ::PostMessageW(Window(), kApplyRename, 0, 0);
   return false;
@@ -157,22 +158,27 @@ bool PatchTreeView::Impl::OnEndLabelEdit(NMTVDISPINFOW& info) {
 void PatchTreeView::Impl::ApplyPendingRename() {
   if (!renamePending_ || !model_) return;
   renamePending_ = false;
+  // The folder whose edit ended. Some systems report an end twice, the second
+  // time as the edit box goes (also after Esc); by then another rename may
+  // have begun, which the late report must leave alone.
+  const std::string key = pendingKey_;
+  const bool current = key == renameKey_;
   const std::string name = win::Narrow(pendingName_);
   // A label left as it was is no rename (the control also reports the text
   // when the edit is cancelled).
-  if (const TreeNode* folder = model_->Find(renameKey_); folder && folder->text == name) return;
-  const RenameOutcome outcome = RenameFolder(*model_, renameKey_, name, prompt_);
+  if (const TreeNode* folder = model_->Find(key); folder && folder->text == name) return;
+  const RenameOutcome outcome = RenameFolder(*model_, key, name, prompt_);
   switch (outcome) {
     case RenameOutcome::kAccepted:
     case RenameOutcome::kMerged:
-      renameKey_.clear();
+      if (current) renameKey_.clear();
       if (const TreeNode* selected = model_->Selected()) {
         MakeVisible(*selected);
         owner_.TreeFolderRenamed(*selected);
       }
       break;
     case RenameOutcome::kRefused:
-      ::SetTimer(Window(), kValidateTimer, kValidateDelayMs, nullptr);
+      if (current) ::SetTimer(Window(), kValidateTimer, kValidateDelayMs, nullptr);
       break;
     case RenameOutcome::kCancelled:
     case RenameOutcome::kMergeIncomplete:
@@ -227,9 +233,38 @@ void PatchTreeView::Impl::PopupAtSelection() {
   OpenPopup(node, at);
 }
 
-LRESULT CALLBACK PatchTreeView::Impl::TreeSubclass(HWND window, UINT message, WPARAM wParam,
-                                                   LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* self = reinterpret_cast<Impl*>(data);
+// The tree's keys and mouse go through a procedure of ours in front of the
+// control's. Not the common controls' subclass chain: under Wine it looks its
+// data up in the window server for every message, and the view sends the
+// control a few messages per node, which made thousands of nodes take
+// seconds. The tree is ours, so its user data holds the view.
+void PatchTreeView::Impl::HookTree() {
+  ::SetWindowLongPtrW(tree_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  treeProcedure_ = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeProcedure)));
+}
+
+void PatchTreeView::Impl::UnhookTree() {
+  if (!tree_ || !treeProcedure_) return;
+  ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeProcedure_));
+  ::SetWindowLongPtrW(tree_, GWLP_USERDATA, 0);
+  treeProcedure_ = nullptr;
+}
+
+LRESULT PatchTreeView::Impl::CallTree(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcW(treeProcedure_, tree_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PatchTreeView::Impl::TreeProcedure(HWND window, UINT message, WPARAM wParam,
+                                                    LPARAM lParam) {
+  auto* self = reinterpret_cast<Impl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self || !self->treeProcedure_) return ::DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    const LRESULT result = self->CallTree(message, wParam, lParam);
+    self->UnhookTree();
+    self->tree_ = nullptr;
+    return result;
+  }
   bool handled = false;
   LRESULT result = 0;
   try {
@@ -239,7 +274,7 @@ LRESULT CALLBACK PatchTreeView::Impl::TreeSubclass(HWND window, UINT message, WP
     trap.LogCurrentException(0);
     handled = false;
   }
-  return handled ? result : ::DefSubclassProc(window, message, wParam, lParam);
+  return handled ? result : self->CallTree(message, wParam, lParam);
 }
 
 LRESULT PatchTreeView::Impl::OnTreeMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -310,7 +345,7 @@ LRESULT PatchTreeView::Impl::OnTreeMessage(UINT message, WPARAM wParam, LPARAM l
       const TreeNode* node = NodeAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       const bool sameNode = node && node->serial == clickedSerial_;
       handled = false;
-      const LRESULT result = ::DefSubclassProc(tree_, message, wParam, lParam);
+      const LRESULT result = CallTree(message, wParam, lParam);
       handled = true;
       if (sameNode) owner_.TreeRequested(TreeRequest::kEditItem);
       return result;
