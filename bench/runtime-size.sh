@@ -46,10 +46,13 @@ for arch in "${arches[@]}"; do
       function add(section, size, file) {
         if (section ~ /^\.debug/ || section ~ /^\.bss/ || file == "") return
         sub(/.*\//, "", file)
+        # The link-time optimiser hands the linker the code of the runtime as
+        # one object with a temporary name.
+        if (file ~ /\.ltrans[0-9]*\.ltrans\.o$/) file = "(the runtime code, optimised as one at the link)"
         bytes[file] += hex(size)
       }
       END { for (f in bytes) if (bytes[f] > 0) printf "%d %s\n", bytes[f], f }
-    ' "$map" | sort -rn | head -20 | awk '{ printf "    %7d  %s\n", $1, $2 }'
+    ' "$map" | sort -rn | head -20 | awk '{ size = $1; sub(/^[0-9]+ /, ""); printf "    %7d  %s\n", size, $0 }'
   fi
 done
 exit $status

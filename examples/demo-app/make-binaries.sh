@@ -5,7 +5,9 @@
 # a few KB and the same on every rebuild.
 set -euo pipefail
 cd "$(dirname "$0")"
-cc=i686-w64-mingw32-gcc
+# The posix thread model's driver by name: the binaries carry its name, and the
+# plain name may point at the win32 model's once that is installed too.
+cc=i686-w64-mingw32-gcc-posix
 flags=(-Os -s -nostdlib -fno-asynchronous-unwind-tables -Wl,--no-insert-timestamp
        -Wl,--file-alignment,512)
 
