@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/delta/common/page_array.h"
+
 namespace mw::delta {
 
 // Where old positions went in the new file, as learned so far.
@@ -48,9 +50,10 @@ class TargetMap {
   std::uint64_t NearestShift(std::uint64_t oldAt) const;
   void Mark(std::uint64_t oldAt, std::uint64_t shift);
 
-  // Exact targets, one place per hashed target (a later one replaces it).
+  // Exact targets, one place per hashed target (a later one replaces it),
+  // oldAt counted from 1 so that fresh zeroed pages hold only empty places.
   static constexpr int kExactBits = 12;
-  std::vector<Shift> exact_;
+  PageArray<Shift> exact_;
   // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
   // starts replace the nearest earlier mark's place, so memory stays bounded).
   static constexpr std::size_t kMaxMarks = std::size_t{1} << 17;

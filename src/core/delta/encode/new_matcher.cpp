@@ -24,9 +24,9 @@ NewMatcher::NewMatcher(std::string_view newData)
       // A small file gets a table of its own size: clearing 8 MB would cost
       // more than the whole diff.
       hashBits_(std::clamp(int(std::bit_width(newData.size())), 10, kMaxHashBits)),
-      heads_(std::size_t{1} << hashBits_, 0),
+      heads_(std::size_t{1} << hashBits_),
       // Below the window's size, position & kWindowMask is the position itself.
-      chain_(std::min<std::uint64_t>(kNewWindow, newData.size() + 1), 0) {}
+      chain_(std::size_t(std::min<std::uint64_t>(kNewWindow, newData.size() + 1))) {}
 
 std::uint32_t NewMatcher::HashAt(std::uint64_t position) const {
   const std::uint32_t word =

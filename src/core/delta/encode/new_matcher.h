@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "core/delta/common/page_array.h"
 
 namespace mw::delta {
 
@@ -32,8 +33,8 @@ class NewMatcher {
   std::uint64_t size_;
   std::uint64_t inserted_ = 0;
   int hashBits_;
-  std::vector<std::uint64_t> heads_;  // hash -> last position + 1 (0: none)
-  std::vector<std::uint32_t> chain_;  // position in window -> distance to the previous one
+  PageArray<std::uint64_t> heads_;  // hash -> last position + 1 (0: none)
+  PageArray<std::uint32_t> chain_;  // position in window -> distance to the previous one
 };
 
 }  // namespace mw::delta
