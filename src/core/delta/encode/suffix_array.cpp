@@ -87,13 +87,17 @@ class InducedSorter {
 
   bool IsLms(Index i) const { return i > 0 && isS_[size_t(i)] && !isS_[size_t(i - 1)]; }
 
+  // Each bucket's end (or start): from the symbol counts, taken once.
   void BucketEnds(bool ends) {
-    bucket_.assign(size_t(k_), 0);
-    for (Index i = 0; i < n_; ++i) ++bucket_[size_t(s_[i])];
+    if (counts_.empty()) {
+      counts_.assign(size_t(k_), 0);
+      for (Index i = 0; i < n_; ++i) ++counts_[size_t(s_[i])];
+    }
+    bucket_.resize(size_t(k_));
     Index sum = 0;
-    for (auto& entry : bucket_) {
-      sum += entry;
-      entry = ends ? sum : sum - entry;
+    for (size_t c = 0; c < counts_.size(); ++c) {
+      sum += counts_[c];
+      bucket_[c] = ends ? sum : sum - counts_[c];
     }
   }
 
@@ -130,6 +134,7 @@ class InducedSorter {
   Index k_;
   Index* sa_;
   std::vector<bool> isS_;
+  std::vector<Index> counts_;
   std::vector<Index> bucket_;
 };
 
