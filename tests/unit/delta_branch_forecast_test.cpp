@@ -287,5 +287,21 @@ TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
   EXPECT_EQ(map.Predict(1200), 1300u);
 }
 
+// The ends of the position range: an unused place of the exact-target table
+// must not read as a target at old position 0 (or at the last one).
+TEST(TargetMapTest, PositionZeroAndTheLastPositionAreOrdinaryTargets) {
+  const std::uint64_t last = ~std::uint64_t{0} - 1;
+  TargetMap map;
+  map.NoteCopy(0, 100);
+  EXPECT_EQ(map.Predict(0), 100u);
+  EXPECT_EQ(map.Predict(last), last + 100);
+  map.Learn(0, 40);
+  EXPECT_EQ(map.Predict(0), 40u);
+  EXPECT_EQ(map.Predict(1), 41u);  // and marks the shift from there on
+  map.Learn(last, 7);
+  EXPECT_EQ(map.Predict(last), 7u);
+  EXPECT_EQ(map.Predict(0), 40u);
+}
+
 }  // namespace
 }  // namespace mw::delta

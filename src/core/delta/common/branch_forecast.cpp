@@ -5,15 +5,13 @@
 namespace mw::delta {
 namespace {
 
-constexpr std::uint64_t kNoTarget = ~std::uint64_t{0};
-
 std::size_t ExactPlace(std::uint64_t oldTarget, int bits) {
   return std::size_t((oldTarget * 0x9E3779B97F4A7C15u) >> (64 - bits));
 }
 
 }  // namespace
 
-TargetMap::TargetMap() : exact_(std::size_t{1} << kExactBits, Shift{kNoTarget, 0}) {}
+TargetMap::TargetMap() : exact_(std::size_t{1} << kExactBits) {}
 
 std::uint64_t TargetMap::NearestShift(std::uint64_t oldAt) const {
   auto after = std::upper_bound(marks_.begin(), marks_.end(), oldAt,
@@ -23,7 +21,7 @@ std::uint64_t TargetMap::NearestShift(std::uint64_t oldAt) const {
 
 std::uint64_t TargetMap::Predict(std::uint64_t oldAt) const {
   const Shift& known = exact_[ExactPlace(oldAt, kExactBits)];
-  return oldAt + (known.oldAt == oldAt ? known.shift : NearestShift(oldAt));
+  return oldAt + (known.oldAt == oldAt + 1 ? known.shift : NearestShift(oldAt));
 }
 
 void TargetMap::Mark(std::uint64_t oldAt, std::uint64_t shift) {
@@ -46,7 +44,7 @@ void TargetMap::Learn(std::uint64_t oldTarget, std::uint64_t newTarget) {
   const std::uint64_t shift = newTarget - oldTarget;
   // A target whose shift the marks already give adds nothing to them.
   if (NearestShift(oldTarget) != shift) Mark(oldTarget, shift);
-  exact_[ExactPlace(oldTarget, kExactBits)] = Shift{oldTarget, shift};
+  exact_[ExactPlace(oldTarget, kExactBits)] = Shift{oldTarget + 1, shift};
 }
 
 }  // namespace mw::delta

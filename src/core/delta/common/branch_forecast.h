@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/delta/common/page_array.h"
+
 namespace mw::delta {
 
 // Where old positions went in the new file, as learned so far.
@@ -48,17 +50,26 @@ class TargetMap {
   std::uint64_t NearestShift(std::uint64_t oldAt) const;
   void Mark(std::uint64_t oldAt, std::uint64_t shift);
 
-  // Exact targets, one place per hashed target (a later one replaces it).
+  // Exact targets, one place per hashed target (a later one replaces it),
+  // oldAt counted from 1 so that fresh zeroed pages hold only empty places.
   static constexpr int kExactBits = 12;
-  std::vector<Shift> exact_;
+  PageArray<Shift> exact_;
   // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
   // starts replace the nearest earlier mark's place, so memory stays bounded).
   static constexpr std::size_t kMaxMarks = std::size_t{1} << 17;
   std::vector<Shift> marks_;
 };
 
+// The four bytes before `end`, the last in the low byte.
+inline std::uint32_t LastFour(const std::uint8_t* end) {
+  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 |
+         std::uint32_t(end[-2]) << 8 | end[-1];
+}
+
 // The expected bytes of one old copy at a time, worked out a little ahead of
-// the coding. `OldBytes` gives the old file's byte at an offset with At().
+// the coding. `OldBytes` gives the old file's byte at an offset with At(),
+// and with Run(offset, count) a pointer to the bytes from there on, `count`
+// (at least one) of them.
 template <class OldBytes>
 class CopyForecast {
  public:
@@ -96,6 +107,24 @@ class CopyForecast {
   // whether or not they then read those bytes: the block decisions.
   void LookAhead(std::uint64_t end) { PrepareUpTo(end); }
 
+  // Passes the `count` bytes from offset `i`, all as expected (worked out
+  // already by LookAhead), writing them to `out`: an unchanged block.
+  void PassExpected(std::uint64_t i, unsigned count, std::uint8_t* out) {
+    for (unsigned k = 0; k < count; ++k) out[k] = expected_[(i + k) % kRing];
+    PassedBytes(i, count, out);
+  }
+
+  // Passed for the `count` bytes from offset `i`, `bytes` being their values.
+  void PassedBytes(std::uint64_t i, unsigned count, const std::uint8_t* bytes) {
+    // Only a displacement or address that ends within them learns anything.
+    if (pendingHead_ == pendingTail_ || pending_[pendingHead_ % kPending].end > i + count) {
+      for (unsigned k = count > 4 ? count - 4 : 0; k < count; ++k)
+        recentNew_ = recentNew_ >> 8 | std::uint32_t(bytes[k]) << 24;
+      return;
+    }
+    for (unsigned k = 0; k < count; ++k) Passed(i + k, bytes[k]);
+  }
+
   // The new byte at offset `i` is known; every offset is passed in order.
   void Passed(std::uint64_t i, std::uint8_t newByte) {
     recentNew_ = recentNew_ >> 8 | std::uint32_t(newByte) << 24;
@@ -113,7 +142,38 @@ class CopyForecast {
  private:
   void PrepareUpTo(std::uint64_t end) {
     if (end > length_) end = length_;
-    while (ready_ < end) Prepare();
+    while (ready_ < end) {
+      if (fieldLeft_ == 0 && plainLeft_ == 0) PreparePlain(end);
+      if (ready_ < end) Prepare();
+    }
+  }
+
+  // What Prepare does for bytes that start no displacement or address, the
+  // most of a copy, with the state in registers; stops before any byte that
+  // might start one (Prepare then decides).
+  void PreparePlain(std::uint64_t end) {
+    const std::uint64_t length = length_;
+    const std::uint32_t imageLow = imageLow_;
+    const std::uint32_t imageSize = imageSize_;
+    std::uint64_t i = ready_;
+    std::uint64_t bytes = window_;
+    const std::uint8_t* run = nullptr;
+    std::size_t runLeft = 0;
+    for (; i < end; ++i) {
+      if (OpcodeBytes(bytes, i, length) != 0 ||
+          (imageSize != 0 && i + 4 <= length && WordIn(bytes, 0) - imageLow < imageSize)) {
+        break;
+      }
+      expected_[i % kRing] = std::uint8_t(bytes);
+      bytes >>= 8;
+      if (i + 8 < length) {
+        if (runLeft == 0) run = old_.Run(oldStart_ + i + 8, runLeft);
+        bytes |= std::uint64_t(*run++) << 56;
+        --runLeft;
+      }
+    }
+    ready_ = i;
+    window_ = bytes;
   }
 
   static constexpr unsigned kRing = 64;
@@ -147,10 +207,10 @@ class CopyForecast {
   // the instruction's end, if the old byte `byte` at offset `i` starts one
   // that has it (0 if not): relative calls and jumps, and the common x64
   // instructions that reach data or an import through the instruction pointer.
-  unsigned OpcodeBytes(std::uint64_t bytes, std::uint64_t i) const {
+  static unsigned OpcodeBytes(std::uint64_t bytes, std::uint64_t i, std::uint64_t length) {
     const unsigned byte = Byte(bytes, 0);
     if (byte == 0xE8 || byte == 0xE9) return 1;
-    if (i + 2 >= length_) return 0;
+    if (i + 2 >= length) return 0;
     const unsigned second = Byte(bytes, 1);
     if (byte == 0x0F) return (second & 0xF0) == 0x80 ? 2 : 0;
     if (byte == 0xFF) return second == 0x15 || second == 0x25 ? 2 : 0;
@@ -179,7 +239,7 @@ class CopyForecast {
       if (plainLeft_ == 0) fieldLeft_ = 4;
       return;
     }
-    const unsigned opcodeBytes = OpcodeBytes(bytes, i);
+    const unsigned opcodeBytes = OpcodeBytes(bytes, i, length_);
     if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) {
       if (imageSize_ != 0) ForecastAddress(bytes, i);
       return;

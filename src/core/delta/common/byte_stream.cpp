@@ -15,7 +15,12 @@ void MemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) 
 }
 
 SequentialReader::SequentialReader(ByteSource& source, std::uint64_t start, std::size_t bufferSize)
-    : source_(source), buffer_(bufferSize), bufferStart_(start) {}
+    : source_(source),
+      // No bigger than what there is to read: a small patch then costs no
+      // zeroing of a buffer it never fills.
+      buffer_(std::size_t(std::clamp<std::uint64_t>(
+          source.Size() > start ? source.Size() - start : 1, 1, bufferSize))),
+      bufferStart_(start) {}
 
 void SequentialReader::Refill() {
   bufferStart_ += filled_;

@@ -86,6 +86,13 @@ class CachedReader {
     if (offset - currentStart_ >= currentFilled_) Select(offset);
     return current_[offset - currentStart_];
   }
+  // The bytes from `offset` to the end of its block, `count` (at least one)
+  // of them: valid until the next call.
+  const std::uint8_t* Run(std::uint64_t offset, std::size_t& count) {
+    if (offset - currentStart_ >= currentFilled_) Select(offset);
+    count = currentFilled_ - std::size_t(offset - currentStart_);
+    return current_ + (offset - currentStart_);
+  }
 
  private:
   void Select(std::uint64_t offset);

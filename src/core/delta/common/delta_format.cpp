@@ -100,7 +100,8 @@ SourceIdentity IdentifySource(ByteSource& source) {
   SourceIdentity identity;
   identity.size = source.Size();
   Sha256 hash;
-  std::vector<std::uint8_t> block(1 << 16);
+  std::vector<std::uint8_t> block(
+      std::size_t(std::clamp<std::uint64_t>(identity.size, 1, std::uint64_t{1} << 16)));
   for (std::uint64_t offset = 0; offset < identity.size;) {
     const auto take =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), identity.size - offset));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
@@ -32,6 +33,18 @@ class OutputWindow {
     ring_.Data()[produced_ & mask_] = byte;
     ++produced_;
     if ((produced_ & kFlushMask) == 0) Flush();
+  }
+  void Put(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+      // Up to the next flush point: within the ring, whose size is a multiple of it.
+      const std::size_t take =
+          std::min<std::size_t>(count, kFlushMask + 1 - std::size_t(produced_ & kFlushMask));
+      std::memcpy(ring_.Data() + (produced_ & mask_), bytes, take);
+      produced_ += take;
+      bytes += take;
+      count -= take;
+      if ((produced_ & kFlushMask) == 0) Flush();
+    }
   }
   std::uint8_t Back(std::uint64_t distance) const {
     return ring_.Data()[(produced_ - distance) & mask_];
@@ -141,11 +154,11 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
           if (grammar.AsksBlock(length - i)) {
             forecast.LookAhead(i + grammar.kRunBlock);  // as the encoder did to decide
             if (grammar.UnchangedBlock(false)) {
-              for (const std::uint64_t end = i + grammar.kRunBlock; i < end; ++i) {
-                oldBytes = oldBytes << 8 | forecast.At(i);
-                window.Put(std::uint8_t(oldBytes));
-                forecast.Passed(i, std::uint8_t(oldBytes));
-              }
+              std::uint8_t block[DeltaGrammar<RangeDecoder>::kRunBlock];
+              forecast.PassExpected(i, grammar.kRunBlock, block);
+              window.Put(block, grammar.kRunBlock);
+              oldBytes = LastFour(block + grammar.kRunBlock);
+              i += grammar.kRunBlock;
               continue;
             }
           }

@@ -71,10 +71,9 @@ class DeltaWriter {
     for (std::uint64_t i = 0; i < run.length;) {
       if (grammar_.AsksBlock(run.length - i) &&
           grammar_.UnchangedBlock(ExpectedMatches(i, newBytesAt + i))) {
-        for (const std::uint64_t end = i + grammar_.kRunBlock; i < end; ++i) {
-          oldBytes = oldBytes << 8 | newBytesAt[i];
-          forecast_.Passed(i, newBytesAt[i]);
-        }
+        forecast_.PassedBytes(i, grammar_.kRunBlock, newBytesAt + i);
+        i += grammar_.kRunBlock;
+        oldBytes = LastFour(newBytesAt + i);
         continue;
       }
       oldBytes = oldBytes << 8 | forecast_.At(i);
@@ -93,7 +92,12 @@ class DeltaWriter {
  private:
   struct OldBytes {
     const std::uint8_t* data;
+    std::uint64_t size;
     std::uint8_t At(std::uint64_t offset) const { return data[offset]; }
+    const std::uint8_t* Run(std::uint64_t offset, std::size_t& count) const {
+      count = std::size_t(size - offset);
+      return data + offset;
+    }
   };
 
   // Whether the block of the copy at offset `i` is as forecast.
@@ -119,7 +123,7 @@ class DeltaWriter {
   DeltaModelMemory models_;
   DeltaGrammar<RangeEncoder> grammar_;
   NewMatcher repeats_;
-  OldBytes oldBytes_{old_};
+  OldBytes oldBytes_{old_, oldSize_};
   TargetMap targets_;
   CopyForecast<OldBytes> forecast_{oldBytes_, oldSize_, targets_};
   std::uint64_t position_ = 0;

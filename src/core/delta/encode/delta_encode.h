@@ -16,7 +16,7 @@ std::uint64_t MaxDiffInputBytes();
 // Memory besides the inputs: up to about 10 bytes per old byte while the
 // suffix array is built (the array itself, 4 bytes per byte, 8 above 2 GB,
 // and the first reduced problem of up to 6), then the array alone, plus
-// 72 MB for the repeat finder and the patch itself. Measured: 2.6 GB for a
+// 68 MB for the repeat finder and the patch itself. Measured: 2.6 GB for a
 // 208 MB old and a 206 MB new file.
 std::string CreateDelta(std::string_view oldData, std::string_view newData);
 

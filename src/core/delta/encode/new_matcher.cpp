@@ -21,12 +21,14 @@ static_assert((kNewWindow & kWindowMask) == 0, "the window is a power of two");
 NewMatcher::NewMatcher(std::string_view newData)
     : data_(reinterpret_cast<const std::uint8_t*>(newData.data())),
       size_(newData.size()),
-      // A small file gets a table of its own size: clearing 8 MB would cost
+      // A small file gets a table of its own size: mapping 4 MB would cost
       // more than the whole diff.
       hashBits_(std::clamp(int(std::bit_width(newData.size())), 10, kMaxHashBits)),
-      heads_(std::size_t{1} << hashBits_, 0),
+      wide_(newData.size() >= 0xFFFFFFFFu),
+      narrowHeads_(wide_ ? 0 : std::size_t{1} << hashBits_),
+      wideHeads_(wide_ ? std::size_t{1} << hashBits_ : 0),
       // Below the window's size, position & kWindowMask is the position itself.
-      chain_(std::min<std::uint64_t>(kNewWindow, newData.size() + 1), 0) {}
+      chain_(std::size_t(std::min<std::uint64_t>(kNewWindow, newData.size() + 1))) {}
 
 std::uint32_t NewMatcher::HashAt(std::uint64_t position) const {
   const std::uint32_t word =
@@ -37,11 +39,24 @@ std::uint32_t NewMatcher::HashAt(std::uint64_t position) const {
 
 void NewMatcher::InsertUpTo(std::uint64_t end) {
   end = std::min(end, size_ >= 4 ? size_ - 3 : 0);
+  if (wide_) {
+    Insert(wideHeads_.data(), end);
+  } else {
+    Insert(narrowHeads_.data(), end);
+  }
+}
+
+template <class Entry>
+void NewMatcher::Insert(Entry* heads, std::uint64_t end) {
+  // The table is too big for the cache and written at random: asking for
+  // the entry a few positions ahead lets those misses overlap.
+  constexpr std::uint64_t kAhead = 32;
   for (; inserted_ < end; ++inserted_) {
-    std::uint64_t& head = heads_[HashAt(inserted_)];
+    if (inserted_ + kAhead < end) __builtin_prefetch(&heads[HashAt(inserted_ + kAhead)], 1);
+    Entry& head = heads[HashAt(inserted_)];
     const std::uint64_t distance = head == 0 ? 0 : inserted_ + 1 - head;
     chain_[inserted_ & kWindowMask] = distance < kNewWindow ? std::uint32_t(distance) : 0;
-    head = inserted_ + 1;
+    head = Entry(inserted_ + 1);
   }
 }
 
@@ -49,7 +64,7 @@ NewMatch NewMatcher::Find(std::uint64_t position, std::uint64_t limit) const {
   NewMatch best;
   limit = std::min(limit, size_ - position);
   if (limit < 4 || position + 4 > size_) return best;
-  const std::uint64_t head = heads_[HashAt(position)];
+  const std::uint64_t head = Head(HashAt(position));
   if (head == 0) return best;
   std::uint64_t candidate = head - 1;
   for (int step = 0; step < kMaxChainSteps; ++step) {

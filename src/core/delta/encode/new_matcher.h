@@ -1,11 +1,13 @@
 // Finds repeats inside the new file for new copies (delta_models.h): hash
 // chains over four-byte prefixes, reaching at most kNewWindow back.
-// Memory: up to 8 MB of chain heads plus 4 bytes per window position (64 MB).
+// Memory: up to 4 MB of chain heads (8 MB past 4 GB) plus 4 bytes per
+// window position (64 MB).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "core/delta/common/page_array.h"
 
 namespace mw::delta {
 
@@ -27,13 +29,23 @@ class NewMatcher {
 
  private:
   std::uint32_t HashAt(std::uint64_t position) const;
+  template <class Entry>
+  void Insert(Entry* heads, std::uint64_t end);
 
   const std::uint8_t* data_;
   std::uint64_t size_;
   std::uint64_t inserted_ = 0;
   int hashBits_;
-  std::vector<std::uint64_t> heads_;  // hash -> last position + 1 (0: none)
-  std::vector<std::uint32_t> chain_;  // position in window -> distance to the previous one
+  std::uint64_t Head(std::uint32_t hash) const {
+    return wide_ ? wideHeads_[hash] : narrowHeads_[hash];
+  }
+
+  // hash -> last position + 1 (0: none), in 32 bits while positions fit:
+  // half the table, which is written at random for every position.
+  bool wide_;
+  PageArray<std::uint32_t> narrowHeads_;
+  PageArray<std::uint64_t> wideHeads_;
+  PageArray<std::uint32_t> chain_;  // position in window -> distance to the previous one
 };
 
 }  // namespace mw::delta

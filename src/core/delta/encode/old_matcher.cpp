@@ -60,7 +60,7 @@ class RunFinder {
   const std::uint8_t* new_;
   Pos oldSize_;
   Pos newSize_;
-  std::vector<Index> suffixes_;
+  PageArray<Index> suffixes_;
 };
 
 // The scan walks the new file keeping an alignment (old = new + offset). At

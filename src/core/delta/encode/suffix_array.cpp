@@ -1,6 +1,7 @@
 #include "core/delta/encode/suffix_array.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mw::delta {
 namespace {
@@ -45,7 +46,7 @@ class InducedSorter {
       // Two LMS positions are at least two apart, so position / 2 is unique.
       sa_[lmsCount + position / 2] = names - 1;
     }
-    std::vector<Index> reduced(static_cast<size_t>(lmsCount)),
+    PageArray<Index> reduced(static_cast<size_t>(lmsCount)),
         positions(static_cast<size_t>(lmsCount));
     for (Index i = lmsCount, j = 0; i < n_; ++i) {
       if (sa_[i] != kEmpty) reduced[size_t(j++)] = sa_[i];
@@ -56,14 +57,13 @@ class InducedSorter {
 
     // Order of the LMS suffixes: directly when all names differ, else by
     // sorting the reduced text.
-    std::vector<Index> reducedOrder(static_cast<size_t>(lmsCount));
+    PageArray<Index> reducedOrder(static_cast<size_t>(lmsCount));
     if (names < lmsCount) {
       InducedSorter<Index, Index>(reduced.data(), lmsCount, names, reducedOrder.data()).Sort();
     } else {
       for (Index i = 0; i < lmsCount; ++i) reducedOrder[size_t(reduced[size_t(i)])] = i;
     }
-    reduced.clear();
-    reduced.shrink_to_fit();
+    reduced = {};
 
     // Second pass: the LMS suffixes in their true order, at their bucket ends.
     std::fill(sa_, sa_ + n_, kEmpty);
@@ -87,13 +87,17 @@ class InducedSorter {
 
   bool IsLms(Index i) const { return i > 0 && isS_[size_t(i)] && !isS_[size_t(i - 1)]; }
 
+  // Each bucket's end (or start): from the symbol counts, taken once.
   void BucketEnds(bool ends) {
-    bucket_.assign(size_t(k_), 0);
-    for (Index i = 0; i < n_; ++i) ++bucket_[size_t(s_[i])];
+    if (counts_.empty()) {
+      counts_.assign(size_t(k_), 0);
+      for (Index i = 0; i < n_; ++i) ++counts_[size_t(s_[i])];
+    }
+    bucket_.resize(size_t(k_));
     Index sum = 0;
-    for (auto& entry : bucket_) {
-      sum += entry;
-      entry = ends ? sum : sum - entry;
+    for (size_t c = 0; c < counts_.size(); ++c) {
+      sum += counts_[c];
+      bucket_[c] = ends ? sum : sum - counts_[c];
     }
   }
 
@@ -130,19 +134,20 @@ class InducedSorter {
   Index k_;
   Index* sa_;
   std::vector<bool> isS_;
+  std::vector<Index> counts_;
   std::vector<Index> bucket_;
 };
 
 }  // namespace
 
 template <class Index>
-std::vector<Index> BuildSuffixArray(const std::uint8_t* text, std::size_t size) {
-  std::vector<Index> result(size);
+PageArray<Index> BuildSuffixArray(const std::uint8_t* text, std::size_t size) {
+  PageArray<Index> result(size);
   InducedSorter<std::uint8_t, Index>(text, Index(size), 256, result.data()).Sort();
   return result;
 }
 
-template std::vector<std::int32_t> BuildSuffixArray<std::int32_t>(const std::uint8_t*, std::size_t);
-template std::vector<std::int64_t> BuildSuffixArray<std::int64_t>(const std::uint8_t*, std::size_t);
+template PageArray<std::int32_t> BuildSuffixArray<std::int32_t>(const std::uint8_t*, std::size_t);
+template PageArray<std::int64_t> BuildSuffixArray<std::int64_t>(const std::uint8_t*, std::size_t);
 
 }  // namespace mw::delta

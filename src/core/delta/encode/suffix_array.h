@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "core/delta/common/page_array.h"
 
 namespace mw::delta {
 
@@ -13,11 +14,11 @@ namespace mw::delta {
 // suffix that is a prefix of another sorts first). Index must be a signed
 // type that can hold `size`: std::int32_t below 2^31 bytes, else std::int64_t.
 template <class Index>
-std::vector<Index> BuildSuffixArray(const std::uint8_t* text, std::size_t size);
+PageArray<Index> BuildSuffixArray(const std::uint8_t* text, std::size_t size);
 
-extern template std::vector<std::int32_t> BuildSuffixArray<std::int32_t>(const std::uint8_t*,
-                                                                         std::size_t);
-extern template std::vector<std::int64_t> BuildSuffixArray<std::int64_t>(const std::uint8_t*,
-                                                                         std::size_t);
+extern template PageArray<std::int32_t> BuildSuffixArray<std::int32_t>(const std::uint8_t*,
+                                                                       std::size_t);
+extern template PageArray<std::int64_t> BuildSuffixArray<std::int64_t>(const std::uint8_t*,
+                                                                       std::size_t);
 
 }  // namespace mw::delta
