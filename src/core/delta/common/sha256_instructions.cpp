@@ -1,6 +1,7 @@
 #include "core/delta/common/sha256_instructions.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(MW_NO_SHA_INSTRUCTIONS)
 #define MW_SHA_INSTRUCTIONS 1
 #include <cpuid.h>
 #include <immintrin.h>
