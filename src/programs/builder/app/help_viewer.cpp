@@ -78,17 +78,17 @@ HWND HelpViewer::Call(HWND owner, const char* file, UINT command) {
 }
 
 HelpViewer::Outcome HelpViewer::ShowContents(HWND owner, platform::IPrompt* prompt) {
-  Outcome outcome = Outcome::kFailed;
-  if (!Ready(owner, prompt, outcome)) return outcome;
-  const HWND shown = Call(owner, WindowTarget().c_str(), kDisplayToc);
-  opened_ = opened_ || shown;
-  return shown ? Outcome::kShown : Outcome::kFailed;
+  return ShowPane(owner, prompt, kDisplayToc);
 }
 
 HelpViewer::Outcome HelpViewer::ShowIndex(HWND owner, platform::IPrompt* prompt) {
+  return ShowPane(owner, prompt, kDisplayIndex);
+}
+
+HelpViewer::Outcome HelpViewer::ShowPane(HWND owner, platform::IPrompt* prompt, UINT command) {
   Outcome outcome = Outcome::kFailed;
   if (!Ready(owner, prompt, outcome)) return outcome;
-  const HWND shown = Call(owner, WindowTarget().c_str(), kDisplayIndex);
+  const HWND shown = Call(owner, WindowTarget().c_str(), command);
   opened_ = opened_ || shown;
   return shown ? Outcome::kShown : Outcome::kFailed;
 }

@@ -57,6 +57,8 @@ class HelpViewer {
   std::string WindowTarget() const;  // "<file>>Main"
 
   HWND Call(HWND owner, const char* file, UINT command);
+  // The contents or the index pane (command) of the help file.
+  Outcome ShowPane(HWND owner, platform::IPrompt* prompt, UINT command);
 
   std::string helpFile_;
   HelpCall call_;
