@@ -223,7 +223,7 @@ mw_ship_e2e() {
   # Its data changed after signing: refused, nothing touched.
   cp "$work/signed.exe" "$work/tampered.exe"
   local at
-  at=$(grep -obaF '%PSH1%' "$work/tampered.exe" | tail -n 1 | cut -d: -f1)
+  at=$(grep -obaF '%PSH3%' "$work/tampered.exe" | tail -n 1 | cut -d: -f1)
   printf 'X' | dd of="$work/tampered.exe" bs=1 seek=$((at + 10)) conv=notrunc status=none
   local target
   target=$(mktemp -d "$WINEPREFIX/drive_c/mw-e2e/apply.XXXXXX")

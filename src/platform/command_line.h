@@ -8,9 +8,18 @@
 
 namespace mw::platform {
 
-// Windows: GetCommandLineA after the program's name and the blanks that
-// follow it. POSIX: the arguments joined as JoinArguments does.
+// Windows: GetCommandLineW after the program's name and the blanks that
+// follow it, in UTF-8. POSIX: the arguments joined as JoinArguments does.
 std::string ProcessArgumentText();
+
+// A console program's arguments after its name, in UTF-8: Windows splits
+// its wide command line (the "A" argv holds '?' for what the code page
+// lacks); POSIX takes argv as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Windows: the console shows what the program writes as UTF-8 (a redirected
+// output gets the bytes as they are). POSIX: nothing to do.
+void UseUtf8ConsoleOutput();
 
 // What follows the program's name in a Windows command line, without the
 // spaces and tabs after the name. The name ends the way Windows finds the end

@@ -38,13 +38,17 @@ struct DirectoryEntry {
   std::string name;
   bool isDirectory = false;
   bool isLink = false;  // a symbolic link or other reparse point
+  // False when the system's name has no UTF-8 form (an unpaired surrogate in
+  // an NTFS name, bytes that are not UTF-8 in a POSIX one): `name` then shows
+  // it with U+FFFD, for messages only.
+  bool nameIsExact = true;
 };
 
 // The entries of a folder (either path form, with or without a trailing
 // separator) whose names match a system search pattern ("*.*", "*.dll",
 // "a?c"), without regard to case, in the order the system gives them; "." and
 // ".." are entries like the others. Empty when the folder cannot be read.
-// Windows asks FindFirstFileA (with its rules: "*.*" is everything, short
+// Windows asks FindFirstFileW (with its rules: "*.*" is everything, short
 // names match too); POSIX reads the folder and matches "*" and "?" itself.
 std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::string& pattern);
 

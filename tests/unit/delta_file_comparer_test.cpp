@@ -48,7 +48,7 @@ struct ChecksumCase {
 };
 
 TEST(FileComparerTest, ChecksumCoversTheBytesFromTheStartPosition) {
-  std::string content = "runtime bytes%PSH1%header";
+  std::string content = "runtime bytes%PSH3%header";
   for (int i = 0; i < 100000; ++i) content += char(i * 7);
   const ChecksumCase cases[] = {
       {1, content},

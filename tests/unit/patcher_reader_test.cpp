@@ -107,6 +107,36 @@ TEST(PatcherReaderTest, ReadsWhatTheWriterWrote) {
   EXPECT_EQ(sample.bytes.substr(data.items[1].dataOffset, data.items[1].dataSize), sample.data);
 }
 
+TEST(PatcherReaderTest, NamesInAnyScriptTravelAsUtf8) {
+  test::TempDir dir;
+  const std::string runtime = test::MakePeImage({});
+  platform::WriteWholeFile(dir.File("runtime.exe"), runtime);
+  // A readme in UTF-16 with its mark: the patcher carries it in UTF-8.
+  platform::WriteWholeFile(dir.File("readme.txt"),
+                           std::string("\xFF\xFE\x34\x04\x0D\x00\x0A\x00", 8));
+  CPatchSet set;
+  set.ApplicationName = "\u65E5\u672C\u8A9E App";
+  set.OldVersionName = "\u0432\u0435\u0440\u0441\u0438\u044F 1";
+  set.DefaultAppPath = "{programfiles}\\\u0414\u043C\u0438\u0442\u0440\u0438\u0439";
+  set.ReadmeFile = dir.File("readme.txt");
+  auto remove = std::make_shared<CPatchItem>();
+  remove->Name = "party \U0001F389.txt";
+  remove->Path = "{app}\\\u05E7\u05D5\u05D1\u05E5";
+  remove->PatchAction = kActionRemove;
+  set.Items.Add(remove, ItemKey(remove->Path, remove->Name));
+  WritePatcherFile(dir.File("runtime.exe"), set, {std::nullopt}, dir.File("patcher.exe"));
+  const std::string bytes = *platform::ReadWholeFile(dir.File("patcher.exe"));
+  EXPECT_EQ(bytes.substr(runtime.size() + 4, 6), "%PSH3%");
+  const PatcherData data = ReadPatcherFile(dir.File("patcher.exe"));
+  EXPECT_EQ(data.header.ApplicationName, set.ApplicationName);
+  EXPECT_EQ(data.header.OldVersionName, set.OldVersionName);
+  EXPECT_EQ(data.header.DefaultAppPath, set.DefaultAppPath);
+  EXPECT_EQ(data.header.description, "\u0434");
+  ASSERT_EQ(data.items.size(), 1u);
+  EXPECT_EQ(data.items[0].Name, remove->Name);
+  EXPECT_EQ(data.items[0].Path, remove->Path);
+}
+
 TEST(PatcherReaderTest, EveryTruncationIsRefused) {
   const SamplePatcher sample = MakeSample();
   const std::size_t s = sample.runtime.size();
@@ -184,6 +214,12 @@ TEST(PatcherReaderTest, FieldsThatLieAreRefusedEvenWithAMatchingChecksum) {
        },
        PatcherFailure::kBadValue},
       {"a header end marker moved", [&](std::string& b, auto&) { b[b.find("%PSH2%") + 3] = '3'; },
+       PatcherFailure::kBadMarker},
+      {"data of the first format, names in a code page",
+       [&](std::string& b, auto&) { b[header + 4] = '1'; }, PatcherFailure::kBadValue},
+      {"data of a later format", [&](std::string& b, auto&) { b[header + 4] = '4'; },
+       PatcherFailure::kBadValue},
+      {"no header marker at all", [&](std::string& b, auto&) { b[header + 1] = 'X'; },
        PatcherFailure::kBadMarker},
   };
   for (const auto& c : cases) {

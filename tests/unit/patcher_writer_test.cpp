@@ -94,7 +94,7 @@ CPatchSet SampleSet() {
 }
 
 TEST(PatcherWriterTest, HeaderHoldsEveryFieldInOrderEvenAnEmptyName) {
-  const std::string expected = std::string("%PSH1%") + Le(0, 0, 0, 0) +  // empty name, no text
+  const std::string expected = std::string("%PSH3%") + Le(0, 0, 0, 0) +  // empty name, no text
                                Le(3, 0, 0, 0) + "1.0" + Le(3, 0, 0, 0) + "2.0" +
                                Le(1, 0, 0, 0) +                   // partial update
                                Le(0xFF, 0xFF, 0xFF, 0xFF) +       // HasAppPath -1

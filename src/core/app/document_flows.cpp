@@ -5,6 +5,7 @@
 #include "core/common/ini_document.h"
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/model/patch_set_encoding.h"
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
 
@@ -56,13 +57,14 @@ std::int64_t ItemLinesInFile(std::string_view text) {
 // The file's text when it can be a patch set file: it exists, is readable,
 // is not larger than any patch set file and holds text with exactly the
 // sections "General" and "List".
-std::optional<std::string> ReadPatchSetText(const std::string& path) {
+PatchSetDecoding ReadPatchSetText(const std::string& path) {
   const auto size = platform::FileSize(path);
-  if (!size || *size > kLargestPatchSetFile) return std::nullopt;
-  auto text = platform::ReadWholeFile(path);
-  if (!text || text->find('\0') != std::string::npos) return std::nullopt;
-  if (!IsPatchSetText(*text)) return std::nullopt;
-  return text;
+  if (!size || *size > kLargestPatchSetFile) return {};
+  auto read = ReadPatchSetFile(path);
+  if (!read.text || read.text->find('\0') != std::string::npos || !IsPatchSetText(*read.text)) {
+    read.text.reset();
+  }
+  return read;
 }
 }  // namespace
 
@@ -85,9 +87,9 @@ void PatchDocument::MarkChanged() {
 
 bool PatchDocument::AskToSaveChanges() {
   if (!set_ || !set_->IsDirty()) return true;
-  const auto answer = services_.prompt.Ask(
-      {"Save changes to " + set_->FileName() + "?", std::string(kMessageTitle),
-       platform::PromptButtons::YesNoCancel, platform::PromptIcon::Question});
+  const auto answer =
+      services_.prompt.Ask({"Save changes to " + set_->FileName() + "?", std::string(kMessageTitle),
+                            platform::PromptButtons::YesNoCancel, platform::PromptIcon::Question});
   if (answer == platform::PromptAnswer::Cancel) return false;
   if (answer == platform::PromptAnswer::Yes) {
     bool saveAs = false;
@@ -147,7 +149,8 @@ bool PatchDocument::OpenPatchSet() {
         request.defaultExtension = "pts";
         request.fileMustExist = true;
         request.initialFolder = GetLastUsedPath(&services_.settings, "OpenPatchDir");
-        if (TrimBlanks(request.initialFolder).empty()) request.initialFolder = services_.programFolder;
+        if (TrimBlanks(request.initialFolder).empty())
+          request.initialFolder = services_.programFolder;
         chosen = services_.dialogs.OpenFile(request);
       }) ||
       !chosen) {
@@ -181,7 +184,8 @@ bool PatchDocument::ReportLoadFailure(const std::string& path, bool fromRegistry
                      "This file is not in a recognizable format.";
   // The open set stays; only at start-up, with nothing open, is a new one made.
   const bool newInstead = !set_;
-  if (newInstead) text += std::string(kLineBreak) + std::string(kLineBreak) + std::string(kNewInstead);
+  if (newInstead)
+    text += std::string(kLineBreak) + std::string(kLineBreak) + std::string(kNewInstead);
   Warn(text);
   if (newInstead && !fromRegistry) CreateNewPatchSet();
   return false;
@@ -198,10 +202,12 @@ bool PatchDocument::LoadPatchSet(const std::string& path, bool dontAsk, bool fro
       services_.view.HideSplash();
       std::string text = "'" + path + "' could not be found.";
       if (!fromRegistry) {
-        text += " Check the spelling of the file name, and verify that the file location is "
-                "correct." + std::string(kLineBreak) + std::string(kLineBreak) +
-                "If you are tying to open the file from your list of most recently used files on "
-                "the File menu, make sure that the file has not been renamed, moved or deleted.";
+        text +=
+            " Check the spelling of the file name, and verify that the file location is "
+            "correct." +
+            std::string(kLineBreak) + std::string(kLineBreak) +
+            "If you are tying to open the file from your list of most recently used files on "
+            "the File menu, make sure that the file has not been renamed, moved or deleted.";
       } else {
         text += std::string(kLineBreak) + std::string(kNewInstead);
       }
@@ -210,11 +216,13 @@ bool PatchDocument::LoadPatchSet(const std::string& path, bool dontAsk, bool fro
       return;
     }
 
-    const auto text = ReadPatchSetText(path);
+    const auto decoded = ReadPatchSetText(path);
+    const auto& text = decoded.text;
     if (!text) {
       services_.view.HideSplash();
       std::string warning = "Unable to load the patch set file '" + path + "'" +
                             std::string(kLineBreak) + "This file is not in a recognizable format.";
+      if (decoded.invalidLine) warning += " " + InvalidLineText(decoded.invalidLine);
       if (fromRegistry) {
         warning += std::string(kLineBreak) + std::string(kLineBreak) + std::string(kNewInstead);
       }

@@ -2,6 +2,7 @@
 #include "core/app/document_flows.h"
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/model/patch_set_encoding.h"
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
 
@@ -50,7 +51,8 @@ bool PatchDocument::SaveAs() {
 void PatchDocument::SaveBeforeBuild() {
   ProcedureTrap trap(kWindow, "BuildPatcher");
   bool autoSave = false;
-  trap.Step([&] { autoSave = services_.settings.GetBoolean("Settings\\Actions", "AutoSave", false); });
+  trap.Step(
+      [&] { autoSave = services_.settings.GetBoolean("Settings\\Actions", "AutoSave", false); });
   if (autoSave) Save();
 }
 
@@ -92,7 +94,7 @@ bool PatchDocument::SavePatchSetEx(bool& saveAs) {
     const std::string oldLower = ToLower(oldPath);
     set_->PathFileName = name;
     const auto text = set_->SaveToText();
-    if (!text || !platform::WriteWholeFile(name, *text)) {
+    if (!text || !WritePatchSetFile(name, *text)) {
       set_->PathFileName = oldPath;
       Warn(CannotSaveText(name));
       return;

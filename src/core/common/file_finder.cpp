@@ -45,13 +45,7 @@ constexpr std::string_view kDiagnosticsNotInitialized =
     "Object not initialized - please set FilePattern and StartPath";
 
 bool NameLess(const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) {
-  const std::size_t common = std::min(a.name.size(), b.name.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto left = static_cast<unsigned char>(FoldCase(a.name[i]));
-    const auto right = static_cast<unsigned char>(FoldCase(b.name[i]));
-    if (left != right) return left < right;
-  }
-  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+  if (const int order = CompareNoCase(a.name, b.name)) return order < 0;
   return a.name < b.name;  // names that differ in case only, on systems that allow both
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/common/utf8.h"
+
 namespace mw {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -11,26 +13,62 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-  // 0xC0-0xDE are the upper-case accented letters; 0xD7 is the multiplication sign.
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-  return c;
+namespace {
+
+// A byte that starts no well-formed sequence compares as itself, apart from
+// every character.
+constexpr char32_t kStrayByte = 0x110000;
+
+// The folded character at `at`, which moves past it; ASCII without decoding.
+char32_t NextFolded(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) {
+    ++at;
+    return lead >= 'A' && lead <= 'Z' ? lead + 32 : lead;
+  }
+  const auto c = utf8::Next(text, at);
+  return c ? utf8::FoldCase(*c) : kStrayByte + lead;
+}
+
+}  // namespace
+
+std::u32string FoldedCharacters(std::string_view text) {
+  std::u32string folded;
+  folded.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) folded += NextFolded(text, at);
+  return folded;
 }
 
 std::string ToLower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = FoldCase(c);
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = NextFolded(text, at);
+    if (c >= kStrayByte) {
+      result += text[start];
+    } else {
+      utf8::Append(result, c);
+    }
+  }
   return result;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+int CompareNoCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t left = NextFolded(a, i);
+    const char32_t right = NextFolded(b, j);
+    if (left != right) return left < right ? -1 : 1;
   }
-  return true;
+  if (i < a.size()) return 1;
+  return j < b.size() ? -1 : 0;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  // Folding keeps every character's length in bytes, so texts of different
+  // lengths differ.
+  return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -40,8 +78,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 std::size_t NoCaseHash::operator()(std::string_view text) const {
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(FoldCase(c));
+  for (std::size_t at = 0; at < text.size();) {
+    hash ^= NextFolded(text, at);
     hash *= 1099511628211ull;
   }
   return static_cast<std::size_t>(hash);

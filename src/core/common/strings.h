@@ -1,5 +1,4 @@
-// Small text helpers shared by the core. Text is ANSI (the system code page on
-// Windows), one byte per character.
+// Small text helpers shared by the core. Text is UTF-8 (see utf8.h).
 #pragma once
 
 #include <cstddef>
@@ -13,12 +12,15 @@ namespace mw {
 // classic Trim of the product's scripts; tabs stay).
 std::string_view TrimBlanks(std::string_view text);
 
-// Lower/upper case of one character: ASCII letters and the accented letters of
-// the Latin-1 block, which is where code page 1252 keeps them.
-char FoldCase(char c);
+// Case is folded a character at a time by utf8::FoldCase, which keeps each
+// character's length in bytes; a byte outside any well-formed sequence is
+// left as it is.
 std::string ToLower(std::string_view text);
+std::u32string FoldedCharacters(std::string_view text);
 
-// Compares without regard to case (by FoldCase).
+// Compares without regard to case, in the order of the folded characters
+// (for ASCII, the order of the lower-case letters).
+int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 

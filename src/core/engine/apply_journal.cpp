@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/error.h"
+#include "core/common/utf8.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 
@@ -56,7 +57,14 @@ std::string HexCheck(std::string_view text) {
 void ApplyLog::Line(const std::string& text) noexcept {
   if (!on_) return;
   try {
-    platform::AppendToFile(path_, text + "\r\n");
+    // The log is UTF-8; a new or empty file starts with the byte-order mark
+    // that tells a text editor so.
+    std::string bytes;
+    if (!started_) {
+      started_ = true;
+      if (platform::FileSize(path_).value_or(0) == 0) bytes = utf8::kByteOrderMark;
+    }
+    platform::AppendToFile(path_, bytes + text + "\r\n");
   } catch (...) {
     // A log line that cannot be written must not stop the update.
   }

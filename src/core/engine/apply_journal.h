@@ -24,9 +24,9 @@
 // deletes the journal.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +61,7 @@ class ApplyLog {
 
  private:
   bool on_;
+  bool started_ = false;
   std::string path_;
 };
 

@@ -132,7 +132,7 @@ void CPatchEngine::WriteHeader(BuildState& build, ProcedureTrap& trap, EngineEve
     bool exists = false;
     trap.Step([&] { exists = readmeFile.Exists(); });
     if (exists) {
-      trap.Step([&] { description = readmeFile.Contents(); });
+      trap.Step([&] { description = readmeFile.Contents(set_.RtfReadme != 0); });
       raise.AddStatusText(" done");
     } else {
       raise.AddStatusText(" failed");

@@ -15,15 +15,7 @@ constexpr std::int32_t kErrKeyNotUnique = 35602;
 
 std::string_view ImagePrefix(std::string_view image) { return image.substr(0, 7); }
 
-bool LessNoCase(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto left = static_cast<unsigned char>(FoldCase(a[i]));
-    const auto right = static_cast<unsigned char>(FoldCase(b[i]));
-    if (left != right) return left < right;
-  }
-  return a.size() < b.size();
-}
+bool LessNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) < 0; }
 
 bool IsAllDigits(std::string_view text) {
   return !text.empty() &&

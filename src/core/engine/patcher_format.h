@@ -2,10 +2,10 @@
 // writes it (patcher_writer.h) and the runtime reads it (patcher_reader.h).
 //
 // Layout, integers 32-bit little-endian, texts as a length then that many
-// ANSI bytes with no terminator, markers six ASCII bytes without a length:
+// UTF-8 bytes with no terminator, markers six ASCII bytes without a length:
 //   runtime bytes (S of them)
 //   checksum      CRC-32 of every byte from the header marker to the end
-//   header        "%PSH1%", application name, old and new version names,
+//   header        "%PSH3%", application name, old and new version names,
 //                 PartialUpdateAllowed, HasAppPath, DefaultAppPath, item
 //                 count, description text, RtfReadme, backups, log,
 //                 read-only deletion, "%PSH2%"
@@ -22,7 +22,13 @@
 
 namespace mw {
 
-inline constexpr std::string_view kHeaderStartMarker = "%PSH1%";
+// The header's first marker names the format of the data. Format 1
+// ("%PSH1%") held its texts in the ANSI code page of the machine that built
+// it, which a machine of another code page read as other names; format 3
+// holds them in UTF-8 (2 is skipped: "%PSH2%" ends every header).
+inline constexpr std::int32_t kPatcherDataFormat = 3;
+inline constexpr std::string_view kHeaderStartMarker = "%PSH3%";
+inline constexpr std::string_view kHeaderMarkerPrefix = "%PSH";
 inline constexpr std::string_view kHeaderEndMarker = "%PSH2%";
 inline constexpr std::string_view kItemStartMarker = "%PIH1%";
 inline constexpr std::string_view kItemEndMarker = "%PIH2%";

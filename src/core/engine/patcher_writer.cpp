@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/common/text_encoding.h"
 #include "core/common/trap.h"
 #include "core/delta/common/delta_error.h"
 #include "core/engine/patcher_format.h"
@@ -43,7 +44,7 @@ void PatcherByteBuffer::AddStringToBuffer(std::string_view text) {
   ProcedureTrap trap("CPatchEngine", "AddStringToBuffer");
   trap.Step([&] { bytes_.reserve(bytes_.size() + text.size()); });
   for (const char c : text) {
-    // Text is already ANSI: one byte per character.
+    // Text is UTF-8 and stored so, a byte at a time.
     trap.Step([&] { AddCharToBuffer(static_cast<std::uint8_t>(c)); });
   }
 }
@@ -67,10 +68,11 @@ std::string DescriptionFromFileText(std::string_view fileText) {
   return description;
 }
 
-std::string ReadDescriptionText(const std::string& readmeFile) {
+std::string ReadDescriptionText(const std::string& readmeFile, bool richText) {
   if (readmeFile.empty() || !platform::FileExists(readmeFile)) return {};
   const auto text = platform::ReadWholeFile(readmeFile);
-  return text ? DescriptionFromFileText(*text) : std::string();
+  if (!text) return {};
+  return DescriptionFromFileText(richText ? *text : TextFileToUtf8(*text));
 }
 
 std::string PatcherHeaderBytes(const CPatchSet& set, std::string_view description) {
@@ -179,7 +181,8 @@ void AppendPatchData(const std::string& patcherFile, const CPatchSet& set,
   PatcherByteBuffer buffer;
   buffer.AddLongToBuffer(0);  // the checksum's place until it is known
   buffer.Flush(*file);
-  const std::string header = PatcherHeaderBytes(set, ReadDescriptionText(set.ReadmeFile));
+  const std::string header =
+      PatcherHeaderBytes(set, ReadDescriptionText(set.ReadmeFile, set.RtfReadme != 0));
   file->Write(header.data(), header.size());
   std::size_t index = 0;
   for (const auto& item : set.Items) {

@@ -44,9 +44,10 @@ class PatcherByteBuffer {
 // CR LF or a lone CR, joined by CR LF, no line break after the last line.
 std::string DescriptionFromFileText(std::string_view fileText);
 
-// The description text of a set's ReadmeFile; "" when the name is empty or
+// The description text of a set's ReadmeFile, in UTF-8 for a text file (see
+// TextFileToUtf8), as its bytes for rich text; "" when the name is empty or
 // the file does not exist or cannot be read.
-std::string ReadDescriptionText(const std::string& readmeFile);
+std::string ReadDescriptionText(const std::string& readmeFile, bool richText = false);
 
 // Header fields 1 to 19 for the set, with the given description text. The
 // item count is set.Items.Count().
@@ -77,10 +78,10 @@ void WriteChecksumField(const std::string& patcherFile, std::uint64_t runtimeSiz
 // Writes a complete patcher: the runtime file's bytes, the checksum, the
 // header (description read from set.ReadmeFile) and one record per item with
 // the contents of the compiler output file itemData[i] (nullopt: no compiler
-// output, kind 0; ignored for remove items). The file appears under outputFile only when complete; on a
-// failure the target is left as it was. Raises CError: kReadFailed /
-// kWriteFailed of the diff engine, or PatcherFailure::kBadValue for an item
-// with an unknown action or when itemData does not have one entry per item.
+// output, kind 0; ignored for remove items). The file appears under outputFile only when complete;
+// on a failure the target is left as it was. Raises CError: kReadFailed / kWriteFailed of the diff
+// engine, or PatcherFailure::kBadValue for an item with an unknown action or when itemData does not
+// have one entry per item.
 void WritePatcherFile(const std::string& runtimeFile, const CPatchSet& set,
                       const std::vector<std::optional<std::string>>& itemData,
                       const std::string& outputFile);

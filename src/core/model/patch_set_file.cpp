@@ -9,6 +9,7 @@
 #include "core/common/strings.h"
 #include "core/common/trap.h"
 #include "core/model/patch_set.h"
+#include "core/model/patch_set_encoding.h"
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
 
@@ -138,22 +139,22 @@ bool CPatchSet::SaveToFile() {
   // main window deletes the old file first.
   std::string existing;
   if (platform::FileExists(PathFileName)) {
-    auto text = platform::ReadWholeFile(PathFileName);
-    if (!text) return false;
-    existing = std::move(*text);
+    auto read = ReadPatchSetFile(PathFileName);
+    if (!read.text) return false;
+    existing = std::move(*read.text);
   }
   const auto text = SaveToText(std::move(existing));
-  return text && platform::WriteWholeFile(PathFileName, *text);
+  return text && WritePatchSetFile(PathFileName, *text);
 }
 
 bool CPatchSet::LoadFromFile() {
   if (PathFileName.empty()) return false;
-  const auto text = platform::ReadWholeFile(PathFileName);
-  if (!text) {
+  const auto read = ReadPatchSetFile(PathFileName);
+  if (!read.text) {
     Items.Clear();
     return false;
   }
-  return LoadFromText(*text);
+  return LoadFromText(*read.text);
 }
 
 bool CPatchSet::LoadFromText(std::string_view text) {

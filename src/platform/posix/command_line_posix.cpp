@@ -16,4 +16,10 @@ std::string ProcessArgumentText() {
   return JoinArguments(arguments);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void UseUtf8ConsoleOutput() {}
+
 }  // namespace mw::platform

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "core/common/strings.h"
+#include "core/common/utf8.h"
 #include "platform/file_system.h"
 
 namespace mw::platform {
@@ -9,14 +10,16 @@ namespace mw::platform {
 namespace {
 
 // "*" any run of characters, "?" one character, without regard to case.
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
+bool MatchesPattern(std::string_view nameText, std::string_view patternText) {
+  const std::u32string name = FoldedCharacters(nameText);
+  const std::u32string pattern = FoldedCharacters(patternText);
   std::size_t n = 0, p = 0;
   std::size_t starAt = std::string_view::npos, resumeAt = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
       ++n;
       ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    } else if (p < pattern.size() && pattern[p] == U'*') {
       starAt = p++;
       resumeAt = n;
     } else if (starAt != std::string_view::npos) {
@@ -26,7 +29,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
 
@@ -72,6 +75,10 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::
       if (entry->d_type == DT_UNKNOWN && ::lstat((base + found.name).c_str(), &info) == 0) {
         found.isLink = S_ISLNK(info.st_mode);
       }
+    }
+    if (!utf8::IsValid(found.name)) {
+      found.nameIsExact = false;
+      found.name = utf8::FromUtf16Lossy(utf8::ToUtf16(found.name));
     }
     entries.push_back(std::move(found));
   }

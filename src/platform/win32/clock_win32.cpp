@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide_path.h"
+
 namespace mw::platform {
 
 namespace {
 // The API counts the terminating zero in its result.
-std::string FromBuffer(const char* buffer, int lengthWithZero) {
-  return lengthWithZero > 0 ? std::string(buffer, static_cast<std::size_t>(lengthWithZero - 1))
-                            : std::string();
+std::string FromBuffer(const wchar_t* buffer, int lengthWithZero) {
+  return lengthWithZero > 0
+             ? NarrowText(std::wstring_view(buffer, static_cast<std::size_t>(lengthWithZero - 1)))
+             : std::string();
 }
 }  // namespace
 
@@ -16,12 +19,11 @@ LocalTimestamp LogTimestamp() noexcept {
   try {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    char date[128];
-    char time[128];
+    wchar_t date[128];
+    wchar_t time[128];
     const int dateLength =
-        ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, sizeof date);
-    const int timeLength =
-        ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, sizeof time);
+        ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128);
+    const int timeLength = ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
     return {FromBuffer(date, dateLength), FromBuffer(time, timeLength)};
   } catch (...) {
     return {};

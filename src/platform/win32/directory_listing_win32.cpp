@@ -27,15 +27,16 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& folder, const std::
   std::string search = folder;
   if (search.back() != '\\' && search.back() != '/') search += '\\';
   search += pattern;
-  // The wide search reaches folders past the classic length; names come back
-  // in the ANSI code page as the ANSI search would give them.
+  // The wide search reaches folders past the classic length.
   WIN32_FIND_DATAW data{};
   FindHandle find(::FindFirstFileW(WidePath(search).c_str(), &data));
   if (find.get() == INVALID_HANDLE_VALUE) return entries;
   do {
-    entries.push_back({NarrowText(data.cFileName),
+    const auto exact = ExactText(data.cFileName);
+    entries.push_back({exact ? *exact : NarrowText(data.cFileName),
                        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                       (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                       (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+                       exact.has_value()});
   } while (::FindNextFileW(find.get(), &data));
   return entries;
 }

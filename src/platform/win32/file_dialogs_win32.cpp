@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "platform/win32/wide_path.h"
+
 namespace mw::platform {
 
 namespace {
 
-// Large enough for any path the ANSI functions can return; a name that
-// does not fit is the dialog's failure, reported as a cancel.
+// Large enough for any path the system can return; a name that does not fit
+// is the dialog's failure, reported as a cancel.
 constexpr DWORD kNameBufferSize = 32768;
 
 std::string WithoutLeadingDot(const std::string& extension) {
@@ -22,14 +24,14 @@ std::string WithoutLeadingDot(const std::string& extension) {
 // area of the monitor it is on.
 UINT_PTR CALLBACK CentringHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_NOTIFY) return 0;
-  const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lParam);
   if (notice->hdr.code != CDN_INITDONE) return 0;
   const HWND dialog = ::GetParent(child);
   RECT frame;
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof(monitor);
   if (!::GetWindowRect(dialog, &frame) ||
-      !::GetMonitorInfoA(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+      !::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
     return 0;
   }
   const RECT& area = monitor.rcWork;
@@ -39,22 +41,24 @@ UINT_PTR CALLBACK CentringHook(HWND child, UINT message, WPARAM, LPARAM lParam) 
   return 0;
 }
 
-std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& request,
-                                         DWORD flags, bool save) {
-  const std::string filter = CommonDialogFilter(request.filter);
-  const std::string extension = WithoutLeadingDot(request.defaultExtension);
-  std::vector<char> name(kNameBufferSize, '\0');
-  request.fileName.copy(name.data(), name.size() - 1);
+std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& request, DWORD flags,
+                                         bool save) {
+  const std::wstring filter = WideText(CommonDialogFilter(request.filter));
+  const std::wstring extension = WideText(WithoutLeadingDot(request.defaultExtension));
+  const std::wstring initialFolder = WideText(request.initialFolder);
+  const std::wstring title = WideText(request.title);
+  std::vector<wchar_t> name(kNameBufferSize, L'\0');
+  WideText(request.fileName).copy(name.data(), name.size() - 1);
 
-  OPENFILENAMEA dialog = {};
+  OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = request.filterIndex > 0 ? static_cast<DWORD>(request.filterIndex) : 1;
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = kNameBufferSize;
-  dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
-  dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+  dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // OFN_NOCHANGEDIR: relative paths elsewhere in the program must not move
   // with the folder the user browsed to.
@@ -64,14 +68,14 @@ std::optional<std::string> RunFileDialog(HWND owner, const FileDialogRequest& re
     dialog.lpfnHook = CentringHook;
   }
 
-  const BOOL chosen = save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
-  if (!chosen || name[0] == '\0') return std::nullopt;
-  return std::string(name.data());
+  const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+  if (!chosen || name[0] == L'\0') return std::nullopt;
+  return NarrowText(name.data());
 }
 
 int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED && data != 0) {
-    ::SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+    ::SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
   }
   return 0;
 }
@@ -100,23 +104,25 @@ std::optional<std::string> Win32FileDialogs::SaveFile(const FileDialogRequest& r
 }
 
 std::optional<std::string> Win32FileDialogs::PickFolder(const FileDialogRequest& request) {
-  char displayName[MAX_PATH] = {};
-  BROWSEINFOA browse = {};
+  wchar_t displayName[MAX_PATH] = {};
+  const std::wstring title = WideText(request.title);
+  const std::wstring initialFolder = WideText(request.initialFolder);
+  BROWSEINFOW browse = {};
   browse.hwndOwner = owner_;
   browse.pszDisplayName = displayName;
-  browse.lpszTitle = request.title.empty() ? nullptr : request.title.c_str();
+  browse.lpszTitle = title.empty() ? nullptr : title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
-  if (!request.initialFolder.empty()) {
+  if (!initialFolder.empty()) {
     browse.lpfn = BrowseCallback;
-    browse.lParam = reinterpret_cast<LPARAM>(request.initialFolder.c_str());
+    browse.lParam = reinterpret_cast<LPARAM>(initialFolder.c_str());
   }
-  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&browse);
+  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&browse);
   if (chosen == nullptr) return std::nullopt;
-  char path[MAX_PATH] = {};
-  const BOOL isPath = ::SHGetPathFromIDListA(chosen, path);
+  wchar_t path[MAX_PATH] = {};
+  const BOOL isPath = ::SHGetPathFromIDListW(chosen, path);
   ::CoTaskMemFree(chosen);
-  if (!isPath || path[0] == '\0') return std::nullopt;
-  return std::string(path);
+  if (!isPath || path[0] == L'\0') return std::nullopt;
+  return NarrowText(path);
 }
 
 }  // namespace mw::platform

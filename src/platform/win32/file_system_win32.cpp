@@ -114,23 +114,23 @@ std::string FromNativePath(const std::string& path) { return path; }
 bool StartsAtFileSystemRoot(const std::string&) { return false; }
 
 std::string TempFolder() {
-  char buffer[MAX_PATH + 1] = {};
-  const DWORD length = ::GetTempPathA(sizeof buffer, buffer);
-  if (length == 0 || length > MAX_PATH) return ".\\";
-  std::string folder(buffer, length);
+  wchar_t buffer[MAX_PATH + 2] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 2, buffer);
+  if (length == 0 || length > MAX_PATH + 1) return ".\\";
+  std::string folder = NarrowText(std::wstring_view(buffer, length));
   if (folder.back() != '\\') folder += '\\';
   return folder;
 }
 
 std::string ProgramPath() {
-  std::string buffer(MAX_PATH, '\0');
+  std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
-        ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) {
       buffer.resize(length);
-      return buffer;
+      return NarrowText(buffer);
     }
     buffer.resize(buffer.size() * 2);
   }
@@ -149,15 +149,16 @@ char PathSeparator() { return '\\'; }
 namespace mw::platform {
 
 std::string LongPathName(const std::string& path) {
-  std::string buffer(512, '\0');
-  DWORD length = ::GetLongPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  const std::wstring wide = WideText(path);
+  std::wstring buffer(512, L'\0');
+  DWORD length = ::GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length > buffer.size()) {
-    buffer.assign(length, '\0');
-    length = ::GetLongPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.assign(length, L'\0');
+    length = ::GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
   }
   if (length == 0 || length >= buffer.size()) return path;
   buffer.resize(length);
-  return buffer;
+  return NarrowText(buffer);
 }
 
 struct LongPathResolver::Cache {};

@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -17,15 +18,16 @@ LaunchOutcome RunProgramAndWait(const ProgramLaunch& launch) {
   commandLine += ' ';
   commandLine += launch.argumentText;
 
-  STARTUPINFOA startup{};
+  std::wstring wideCommandLine = WideText(commandLine);
+  const std::wstring startFolder = WideText(launch.startFolder);
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = launch.show == WindowShow::kHidden ? SW_HIDE : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(launch.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS, nullptr,
-                        launch.startFolder.empty() ? nullptr : launch.startFolder.c_str(), &startup,
-                        &process)) {
+  if (!::CreateProcessW(WidePath(launch.program).c_str(), wideCommandLine.data(), nullptr, nullptr,
+                        FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                        startFolder.empty() ? nullptr : startFolder.c_str(), &startup, &process)) {
     return {LaunchFailure::kCannotCreate, 0};
   }
   UniqueHandle processHandle(process.hProcess);
@@ -40,7 +42,7 @@ std::string ExecutableFileName(std::string_view baseName) { return std::string(b
 
 int ShellOpenFolder(const std::string& folder) {
   const HINSTANCE result =
-      ::ShellExecuteA(nullptr, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      ::ShellExecuteW(nullptr, L"open", WideText(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return static_cast<int>(reinterpret_cast<INT_PTR>(result));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win32/prompt_win32.h"
 
 #include "platform/prompt_buttons.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -14,8 +15,8 @@ UINT MessageBoxStyle(const PromptRequest& request) {
 PromptAnswer Win32Prompt::Ask(const PromptRequest& request) {
   // Validates the button set before anything is shown.
   const PromptAnswer safe = SafeAnswer(request.buttons);
-  const int result =
-      ::MessageBoxA(owner_, request.text.c_str(), request.title.c_str(), MessageBoxStyle(request));
+  const int result = ::MessageBoxW(owner_, WideText(request.text).c_str(),
+                                   WideText(request.title).c_str(), MessageBoxStyle(request));
   // 0 is a box that could not be shown; IDOK..IDNO are the only answers our
   // button sets can give.
   if (result < IDOK || result > IDNO) return safe;

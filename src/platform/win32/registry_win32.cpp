@@ -7,6 +7,7 @@
 
 #include "platform/memory_registry.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -32,12 +33,12 @@ bool WriteValue(RegistryRoot root, std::string_view keyPath, std::string_view va
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return false;
   UniqueKey key;
-  if (::RegCreateKeyExA(rootHandle, path->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (::RegCreateKeyExW(rootHandle, WideText(*path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  const std::string name(valueName);
-  return ::RegSetValueExA(key.get(), name.c_str(), 0, type, data, size) == ERROR_SUCCESS;
+  return ::RegSetValueExW(key.get(), WideText(valueName).c_str(), 0, type, data, size) ==
+         ERROR_SUCCESS;
 }
 }  // namespace
 
@@ -47,23 +48,23 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return std::nullopt;
   UniqueKey key;
-  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
+  if (::RegOpenKeyExW(rootHandle, WideText(*path).c_str(), 0, KEY_QUERY_VALUE, key.receive()) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
-  const std::string name(valueName);
+  const std::wstring name = WideText(valueName);
   // Size first, then the data; another process may grow the value in
   // between, in which case the size is asked again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+    if (::RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
         ERROR_SUCCESS) {
       return std::nullopt;
     }
-    std::vector<BYTE> data(size + 1);
+    std::vector<BYTE> data(size + sizeof(wchar_t));
     const LONG status =
-        ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
+        ::RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
     if (status == ERROR_MORE_DATA) continue;
     if (status != ERROR_SUCCESS) return std::nullopt;
 
@@ -71,8 +72,10 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
     if (type == REG_SZ) {
       value.type = RegistryValue::Type::String;
       // Stored with its NUL; a text written without one keeps its last character.
-      if (size > 0 && data[size - 1] == 0) --size;
-      value.text.assign(reinterpret_cast<const char*>(data.data()), size);
+      std::wstring text(size / sizeof(wchar_t), L'\0');
+      std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+      if (!text.empty() && text.back() == L'\0') text.pop_back();
+      value.text = NarrowText(text);
     } else if (type == REG_DWORD && size == sizeof(DWORD)) {
       value.type = RegistryValue::Type::Dword;
       std::memcpy(&value.number, data.data(), sizeof(DWORD));
@@ -84,11 +87,11 @@ std::optional<RegistryValue> Win32Registry::QueryValue(RegistryRoot root, std::s
 
 bool Win32Registry::SetString(RegistryRoot root, std::string_view keyPath,
                               std::string_view valueName, std::string_view text) {
-  if (text.size() >= MAXDWORD) return false;
-  const std::string withNul(text);  // c_str() adds the terminating NUL that REG_SZ keeps
+  const std::wstring withNul = WideText(text);  // c_str() adds the NUL that REG_SZ keeps
+  if (withNul.size() >= MAXDWORD / sizeof(wchar_t) - 1) return false;
   return WriteValue(root, keyPath, valueName, REG_SZ,
                     reinterpret_cast<const BYTE*>(withNul.c_str()),
-                    static_cast<DWORD>(withNul.size() + 1));
+                    static_cast<DWORD>((withNul.size() + 1) * sizeof(wchar_t)));
 }
 
 bool Win32Registry::SetDword(RegistryRoot root, std::string_view keyPath,
@@ -103,7 +106,7 @@ bool Win32Registry::DeleteKey(RegistryRoot root, std::string_view keyPath) {
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path || path->empty()) return false;
   // Fails for a key with subkeys, which is the rule every store follows.
-  return ::RegDeleteKeyA(rootHandle, path->c_str()) == ERROR_SUCCESS;
+  return ::RegDeleteKeyW(rootHandle, WideText(*path).c_str()) == ERROR_SUCCESS;
 }
 
 bool Win32Registry::DeleteValue(RegistryRoot root, std::string_view keyPath,
@@ -112,12 +115,11 @@ bool Win32Registry::DeleteValue(RegistryRoot root, std::string_view keyPath,
   const auto path = NormalizeKeyPath(keyPath);
   if (!rootHandle || !path) return false;
   UniqueKey key;
-  if (::RegOpenKeyExA(rootHandle, path->c_str(), 0, KEY_SET_VALUE, key.receive()) !=
+  if (::RegOpenKeyExW(rootHandle, WideText(*path).c_str(), 0, KEY_SET_VALUE, key.receive()) !=
       ERROR_SUCCESS) {
     return false;
   }
-  const std::string name(valueName);
-  return ::RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS;
+  return ::RegDeleteValueW(key.get(), WideText(valueName).c_str()) == ERROR_SUCCESS;
 }
 
 std::unique_ptr<IRegistry> UserRegistry() { return std::make_unique<Win32Registry>(); }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/resources.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::platform {
 
@@ -9,11 +10,13 @@ namespace {
 class ExecutableResources final : public IResourceLibrary {
  public:
   std::optional<std::string_view> Lookup(std::string_view type, const ResourceId& id) override {
-    const std::string typeName(type);
+    const std::wstring typeName = WideText(type);
     const std::string* name = std::get_if<std::string>(&id);
-    const char* resourceName = name ? name->c_str() : MAKEINTRESOURCEA(std::get<std::uint16_t>(id));
-    HMODULE module = ::GetModuleHandleA(nullptr);
-    HRSRC found = ::FindResourceA(module, resourceName, typeName.c_str());
+    const std::wstring wideName = name ? WideText(*name) : std::wstring();
+    const wchar_t* resourceName =
+        name ? wideName.c_str() : MAKEINTRESOURCEW(std::get<std::uint16_t>(id));
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, resourceName, typeName.c_str());
     if (!found) return std::nullopt;
     // A loaded resource of the running program stays mapped until it ends.
     HGLOBAL loaded = ::LoadResource(module, found);

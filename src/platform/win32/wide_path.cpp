@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/common/utf8.h"
+
 namespace mw::platform {
 
 namespace {
@@ -10,29 +12,21 @@ namespace {
 // minus room for an 8.3 file name), so files below it need the prefix too.
 constexpr std::size_t kClassicLimit = MAX_PATH - 12;
 
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 }  // namespace
 
-std::string NarrowText(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                        length, nullptr, nullptr);
-  return narrow;
+std::wstring WideText(std::string_view text) {
+  const std::u16string units = utf8::ToUtf16(text);
+  return {units.begin(), units.end()};
+}
+
+std::string NarrowText(std::wstring_view text) { return utf8::FromUtf16Lossy(AsUtf16(text)); }
+
+std::optional<std::string> ExactText(std::wstring_view text) {
+  return utf8::FromUtf16(AsUtf16(text));
 }
 
 std::wstring WidePath(const std::string& path) {
-  std::wstring wide = Widen(path);
+  std::wstring wide = WideText(path);
   if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';

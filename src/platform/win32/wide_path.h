@@ -1,23 +1,34 @@
-// Paths for the wide-character file functions. The core keeps paths as ANSI
-// text; the "A" functions refuse any path of MAX_PATH characters or more.
-// The "W" functions take up to 32,767 characters when the full path carries
-// the \\?\ prefix, so every file function goes through WidePath.
+// Text between the core (UTF-8) and the wide-character Windows functions
+// (UTF-16). Every path and name goes through these; nothing in the suite
+// converts through the ANSI code page but the reading and writing of files
+// that are stored in it (code_page.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mw::platform {
 
-// The path converted from the ANSI code page as the "A" functions convert it,
-// with forward slashes turned into backslashes. A path too long for the
-// classic limit (248 characters, the limit of a folder's own name) becomes a
-// full path with the \\?\ prefix (\\?\UNC\server\share\... for a network
-// path), which the system takes literally: "." and ".." steps are resolved
-// first.
+// wchar_t is 16 bits on Windows: the same units as char16_t.
+inline std::u16string_view AsUtf16(std::wstring_view wide) {
+  return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+}
+
+std::wstring WideText(std::string_view text);
+
+// The path for a wide-character file function, with forward slashes turned
+// into backslashes. A path too long for the classic limit (248 characters,
+// the limit of a folder's own name) becomes a full path with the \\?\ prefix
+// (\\?\UNC\server\share\... for a network path), which the system takes
+// literally: "." and ".." steps are resolved first.
 std::wstring WidePath(const std::string& path);
 
-// A name or path from a "W" function in the ANSI code page, as the "A"
-// functions would have given it ('?' for a character the code page lacks).
-std::string NarrowText(const std::wstring& text);
+// Text from a wide-character function; an unpaired surrogate (possible in an
+// NTFS file name) becomes U+FFFD, so use ExactText where the text names a file
+// that is opened again later.
+std::string NarrowText(std::wstring_view text);
+// nullopt when the text holds an unpaired surrogate.
+std::optional<std::string> ExactText(std::wstring_view text);
 
 }  // namespace mw::platform

@@ -6,6 +6,7 @@
 #include "core/engine/file_comparer.h"
 #include "core/engine/patch_tree.h"
 #include "core/engine/search_items.h"
+#include "core/model/patch_set_encoding.h"
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
 #include "programs/cli/command.h"
@@ -128,7 +129,7 @@ ExitCode RunCompare(CommandRun& run) {
   // The set's text on its own, never merged into a former file, replaces
   // that file in one step: a failed write leaves it as it was.
   const std::optional<std::string> text = set.SaveToText();
-  if (!text || !platform::WriteWholeFile(setFile, *text)) {
+  if (!text || !WritePatchSetFile(setFile, *text)) {
     run.Error("could not write " + *output);
     return ExitCode::kFailed;
   }

@@ -1,5 +1,6 @@
 #include "programs/cli/engine_console.h"
 
+#include "core/model/patch_set_encoding.h"
 #include "platform/file_system.h"
 #include "programs/cli/system_console.h"
 
@@ -69,18 +70,20 @@ platform::PromptAnswer FlagPrompt::Ask(const platform::PromptRequest& request) {
 bool LoadPatchSetArgument(CommandRun& run, CPatchSet& set) {
   const std::string& named = run.arguments.positional[0];
   set.PathFileName = FullPathFromArgument(named);
-  const std::optional<std::string> text = platform::FileExists(set.PathFileName)
-                                              ? platform::ReadWholeFile(set.PathFileName)
-                                              : std::nullopt;
-  if (!text) {
-    run.Error("refused: " + named + " cannot be read as a patch set");
-    return false;
-  }
+  const PatchSetDecoding decoded = platform::FileExists(set.PathFileName)
+                                       ? ReadPatchSetFile(set.PathFileName)
+                                       : PatchSetDecoding{};
+  const std::optional<std::string>& text = decoded.text;
   // The builder's Open test: anything else (random bytes, another INI file)
   // would load as an empty set and build a patcher that updates nothing.
-  if (!IsPatchSetText(*text)) {
+  if (decoded.invalidLine || (text && !IsPatchSetText(*text))) {
     run.Error("refused: Unable to load the patch set file '" + named +
-              "'. This file is not in a recognizable format.");
+              "'. This file is not in a recognizable format." +
+              (decoded.invalidLine ? " " + InvalidLineText(decoded.invalidLine) : std::string()));
+    return false;
+  }
+  if (!text) {
+    run.Error("refused: " + named + " cannot be read as a patch set");
     return false;
   }
   if (set.LoadFromText(*text)) return true;

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "platform/command_line.h"
 #include "programs/cli/command.h"
 #include "programs/cli/system_console.h"
 
 int main(int argc, char** argv) {
   using mw::cli::ExitCode;
   mw::SetProgramName("mwbuild");
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  mw::platform::UseUtf8ConsoleOutput();
+  const std::vector<std::string> arguments = mw::platform::ProgramArguments(argc, argv);
   if (arguments.empty()) {
     std::cerr << mw::cli::UsageText();
     return static_cast<int>(ExitCode::kBadCommandLine);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/win32/wide_path.h"
 #include "programs/cli/system_console.h"
 #include "programs/runtime/com_registration.h"
 
@@ -23,16 +24,17 @@ std::size_t TerminalColumns() {
 }
 
 std::string FullPathFromArgument(const std::string& path) {
-  std::vector<char> buffer(MAX_PATH);
+  const std::wstring wide = platform::WideText(path);
+  std::vector<wchar_t> buffer(MAX_PATH);
   DWORD length =
-      GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
   if (length >= buffer.size()) {
     buffer.resize(length + 1);
     length =
-        GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
   }
   if (length == 0 || length >= buffer.size()) return path;
-  std::string full(buffer.data(), length);
+  std::string full = platform::NarrowText(std::wstring_view(buffer.data(), length));
   // "C:\x\" and "C:\x" name the same folder; a drive's root keeps its backslash.
   while (full.size() > 3 && full.back() == '\\') full.pop_back();
   return full;

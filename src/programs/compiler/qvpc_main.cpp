@@ -7,6 +7,7 @@
 
 #include "core/common/error.h"
 #include "core/delta/compiler_command.h"
+#include "platform/command_line.h"
 #include "platform/delta_files.h"
 #include "platform/file_system.h"
 
@@ -37,7 +38,8 @@ int Run(const mw::delta::CompilerCommand& command) {
 
 int main(int argc, char** argv) {
   mw::SetProgramName("QvPC");
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  mw::platform::UseUtf8ConsoleOutput();
+  const std::vector<std::string> arguments = mw::platform::ProgramArguments(argc, argv);
   const mw::delta::CompilerCommand command = mw::delta::ParseCompilerCommand(arguments);
   switch (command.mode) {
     case mw::delta::CompilerMode::kHelp:

@@ -7,6 +7,7 @@
 
 #include "core/controls/library_error_report.h"
 #include "platform/win32/prompt_win32.h"
+#include "platform/win32/wide_path.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/library_registration_win32.h"
 
@@ -15,9 +16,9 @@ namespace {
 HINSTANCE g_library = nullptr;
 
 std::string LibraryPath() {
-  char path[MAX_PATH * 2] = {};
-  const DWORD length = ::GetModuleFileNameA(g_library, path, sizeof path);
-  return std::string(path, length);
+  wchar_t path[MAX_PATH * 2] = {};
+  const DWORD length = ::GetModuleFileNameW(g_library, path, MAX_PATH * 2);
+  return mw::platform::NarrowText(std::wstring_view(path, length));
 }
 
 // The report lives as long as the library is loaded; "New Session" is written

@@ -5,6 +5,7 @@
 #include "core/controls/library_error_report.h"
 #include "core/controls/link_model.h"
 #include "core/controls/up_down_model.h"
+#include "platform/win32/wide_path.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/cursors.h"
 #include "programs/controls/gdi.h"
@@ -217,7 +218,8 @@ class LinkWindow final : public ControlWindow, public ILinkEx {
     GdiObject<HFONT> font(CreateFontFor(font_));
     Selection selected(dc.get(), font.get());
     SIZE text{};
-    ::GetTextExtentPoint32A(dc.get(), caption_.c_str(), static_cast<int>(caption_.size()), &text);
+    const std::wstring caption = platform::WideText(caption_);
+    ::GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
     const int border = borderStyle_ != 0 ? 2 : 0;
     const SIZE now = ClientPixels();
     if (now.cx != text.cx + 2 * border || now.cy != text.cy + 2 * border) {
@@ -268,7 +270,8 @@ class LinkWindow final : public ControlWindow, public ILinkEx {
     Selection selected(dc, font.get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, enabled_ ? ToColorRef(shownColour_) : ::GetSysColor(COLOR_GRAYTEXT));
-    ::DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r,
+    const std::wstring caption = platform::WideText(caption_);
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
                 DT_SINGLELINE | DT_NOPREFIX);
   }
 

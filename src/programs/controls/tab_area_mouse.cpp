@@ -1,6 +1,7 @@
 // The tab strip's mouse rules: press selects or arms a button, move tracks the
 // hot button or reorders the pressed tab, release clicks. The builder's copy
 // does everything when the button goes down. The tool tip follows the mouse.
+#include "platform/win32/wide_path.h"
 #include "programs/controls/tab_area_window.h"
 
 namespace mw::controls {
@@ -156,21 +157,22 @@ void TabAreaWindow::ShowTip(const std::string& text) {
   if (text == tip_) return;
   tip_ = text;
   Trap("ToolTipText").Step([&] {
-    TTTOOLINFOA tool{};
+    std::wstring wideTip = platform::WideText(tip_);
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Window();
     tool.uId = reinterpret_cast<UINT_PTR>(Window());
-    tool.lpszText = tip_.data();
+    tool.lpszText = wideTip.data();
     if (!tipWindow_) {
-      tipWindow_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+      tipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr,
-                                     ::GetModuleHandleA(nullptr), nullptr);
+                                     ::GetModuleHandleW(nullptr), nullptr);
       if (!tipWindow_) throw CError(kErrOutOfMemory, "", "The tool tip cannot be created");
-      ::SendMessageA(tipWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+      ::SendMessageW(tipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-      ::SendMessageA(tipWindow_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+      ::SendMessageW(tipWindow_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   });
 }

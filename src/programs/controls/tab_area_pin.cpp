@@ -5,6 +5,7 @@
 // mouse has left the control for a timer tick.
 #include <algorithm>
 
+#include "platform/win32/wide_path.h"
 #include "programs/controls/tab_area_window.h"
 
 namespace mw::controls {
@@ -186,7 +187,8 @@ void TabAreaWindow::DrawTitleBar(HDC dc, const Rect& area) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     RECT text = ToRECT(title_.caption);
-    ::DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+    const std::wstring wide = platform::WideText(caption);
+    ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_WORD_ELLIPSIS);
   }
   if (closeShown) DrawTitleButton(dc, title_.closeButton, TitleButton::kClose, closeIcon_.get());
@@ -227,9 +229,9 @@ void TabAreaWindow::DrawCollapsedStrip(HDC dc, const Rect& client) {
   {
     Selection font(dc, normal.get());
     for (int i = 1; i <= tabs_.Count(); ++i) {
-      const std::string& caption = tabs_.At(i).Caption;
+      const std::wstring caption = platform::WideText(tabs_.At(i).Caption);
       SIZE size{};
-      ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+      ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
       widest = std::max(widest, static_cast<long>(size.cx));
       textHeight = std::max(textHeight, static_cast<long>(size.cy));
     }
@@ -255,17 +257,18 @@ void TabAreaWindow::DrawCollapsedStrip(HDC dc, const Rect& client) {
       }
     }
     if (i != tabs_.Selected()) continue;
-    const int length = static_cast<int>(tab.Caption.size());
+    const std::wstring caption = platform::WideText(tab.Caption);
+    const int length = static_cast<int>(caption.size());
     if (vertical) {
       // Turned clockwise, the text's top faces right: its origin is the
       // right-hand corner.
       Selection font(dc, down.get());
-      ::TextOutA(dc, cell.right - (cell.Width() - textHeight) / 2, cell.top + iconExtent + 8,
-                 tab.Caption.c_str(), length);
+      ::TextOutW(dc, cell.right - (cell.Width() - textHeight) / 2, cell.top + iconExtent + 8,
+                 caption.c_str(), length);
     } else {
       Selection font(dc, normal.get());
-      ::TextOutA(dc, cell.left + iconExtent + 8, cell.top + (cell.Height() - textHeight) / 2,
-                 tab.Caption.c_str(), length);
+      ::TextOutW(dc, cell.left + iconExtent + 8, cell.top + (cell.Height() - textHeight) / 2,
+                 caption.c_str(), length);
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "programs/controls/tab_area_window.h"
+#include "platform/win32/wide_path.h"
 
 #include <windowsx.h>
 
@@ -45,8 +46,9 @@ void TabAreaWindow::Redraw() {
       const TabRecord& tab = tabs_.At(i);
       Selection font(surface_.get(), i == tabs_.Selected() ? bold.get() : normal.get());
       SIZE text{};
-      ::GetTextExtentPoint32A(surface_.get(), tab.Caption.c_str(),
-                              static_cast<int>(tab.Caption.size()), &text);
+      const std::wstring caption = platform::WideText(tab.Caption);
+      ::GetTextExtentPoint32W(surface_.get(), caption.c_str(), static_cast<int>(caption.size()),
+                              &text);
       measures.push_back({text.cx, tab.IconIndex >= 0});
     }
     StripSettings settings;
@@ -163,7 +165,8 @@ void TabAreaWindow::DrawStrip(HDC dc) {
     }
     Selection font(dc, i == selected ? bold.get() : normal.get());
     ::SetTextColor(dc, i == selected ? ::GetSysColor(COLOR_WINDOWTEXT) : dark);
-    ::DrawTextA(dc, tab.Caption.c_str(), static_cast<int>(tab.Caption.size()), &content,
+    const std::wstring caption = platform::WideText(tab.Caption);
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &content,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX |
                     (geometry_.equalShare ? DT_END_ELLIPSIS : 0));
   }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide_path.h"
+
 namespace mw::diag {
 
 DiagDate LocalDate() {
@@ -11,9 +13,9 @@ DiagDate LocalDate() {
 }
 
 std::string LocalTimeOfDay() {
-  char text[128];
-  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text);
-  return length > 0 ? std::string(text, static_cast<std::size_t>(length - 1)) : std::string();
+  wchar_t text[128];
+  const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, 128);
+  return length > 0 ? platform::NarrowText(std::wstring_view(text, length - 1)) : std::string();
 }
 
 }  // namespace mw::diag

@@ -10,6 +10,7 @@
 #include "core/common/error.h"
 #include "core/diag/diag_command_line.h"
 #include "platform/command_line.h"
+#include "platform/win32/wide_path.h"
 #include "programs/diag/diag_window.h"
 #include "programs/diag/unattended_run.h"
 #include "programs/win/message_loop.h"
@@ -29,7 +30,7 @@ void Tell(const std::string& text, bool failure) {
       WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
     return;
   }
-  MessageBoxA(nullptr, text.c_str(), "Mendwell 2001 Diagnostics",
+  MessageBoxW(nullptr, mw::platform::WideText(text).c_str(), L"Mendwell 2001 Diagnostics",
               MB_OK | (failure ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 

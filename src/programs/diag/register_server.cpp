@@ -7,6 +7,7 @@
 #include "core/common/strings.h"
 #include "core/diag/diag_seams.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::diag {
 namespace {
@@ -55,7 +56,7 @@ std::int32_t CRegisterServer::Unregister() {
 
 std::int32_t CRegisterServer::RunEntryPoint(const char* entryName, std::int32_t inTime,
                                             std::int32_t late) {
-  HMODULE module = LoadLibraryA(FileName.c_str());
+  HMODULE module = LoadLibraryW(platform::WidePath(FileName).c_str());
   if (!module) return kRegCannotLoad;
   FARPROC entry = GetProcAddress(module, entryName);
   if (!entry) {

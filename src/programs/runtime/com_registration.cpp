@@ -41,13 +41,14 @@ bool RegisterTypeLibrary(const std::string& path, bool registering, std::string&
 }
 
 bool RegisterServerProgram(const std::string& path, bool registering, std::string& failure) {
-  std::string commandLine = "\"" + path + "\" " + (registering ? "/RegServer" : "/UnregServer");
-  STARTUPINFOA startup{};
+  std::wstring commandLine =
+      Widen("\"" + path + "\" " + (registering ? "/RegServer" : "/UnregServer"));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(Widen(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process)) {
     failure = "the server could not be started (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -65,7 +66,7 @@ bool RegisterServerProgram(const std::string& path, bool registering, std::strin
 }
 
 bool RegisterInProcessServer(const std::string& path, bool registering, std::string& failure) {
-  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE library = LoadLibraryExW(Widen(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!library) {
     failure = "the library could not be loaded (error " + std::to_string(GetLastError()) + ")";
     return false;

@@ -4,20 +4,25 @@
 
 #include <shlobj.h>
 
+#include "platform/file_system.h"
+#include "platform/win32/wide_path.h"
+
 namespace mw::runtime {
 namespace {
 
 void AddShellFolder(FolderMap& folders, const char* token, int csidl) {
-  char path[MAX_PATH] = {};
-  if (SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) && path[0]) {
-    folders[token] = WithoutTrailingBackslash(path);
+  wchar_t path[MAX_PATH] = {};
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) && path[0]) {
+    folders[token] = WithoutTrailingBackslash(platform::NarrowText(path));
   }
 }
 
-void AddFromCall(FolderMap& folders, const char* token, UINT(WINAPI* call)(LPSTR, UINT)) {
-  char path[MAX_PATH] = {};
+void AddFromCall(FolderMap& folders, const char* token, UINT(WINAPI* call)(LPWSTR, UINT)) {
+  wchar_t path[MAX_PATH] = {};
   const UINT length = call(path, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) folders[token] = WithoutTrailingBackslash(path);
+  if (length > 0 && length < MAX_PATH) {
+    folders[token] = WithoutTrailingBackslash(platform::NarrowText(path));
+  }
 }
 
 }  // namespace
@@ -28,27 +33,23 @@ std::string WithoutTrailingBackslash(std::string folder) {
 }
 
 std::string ProgramFolder() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length < MAX_PATH ? length : 0);
-  const std::size_t slash = folder.find_last_of('\\');
-  return WithoutTrailingBackslash(slash == std::string::npos ? folder : folder.substr(0, slash));
+  const std::string path = platform::ProgramPath();
+  const std::size_t slash = path.find_last_of('\\');
+  return WithoutTrailingBackslash(slash == std::string::npos ? path : path.substr(0, slash));
 }
 
 FolderMap SystemFolders() {
   FolderMap folders;
   AddShellFolder(folders, "{programfiles}", CSIDL_PROGRAM_FILES);
-  AddFromCall(folders, "{win}", GetWindowsDirectoryA);
-  AddFromCall(folders, "{sys}", GetSystemDirectoryA);
+  AddFromCall(folders, "{win}", GetWindowsDirectoryW);
+  AddFromCall(folders, "{sys}", GetSystemDirectoryW);
   const std::string current = ProgramFolder();
   if (!current.empty()) folders["{current}"] = current;
   if (auto win = folders.find("{win}");
       win != folders.end() && win->second.size() >= 2 && win->second[1] == ':') {
     folders["{sd}"] = win->second.substr(0, 2) + "\\";
   }
-  char temp[MAX_PATH + 1] = {};
-  const DWORD tempLength = GetTempPathA(sizeof temp, temp);
-  if (tempLength > 0 && tempLength <= MAX_PATH) folders["{temp}"] = WithoutTrailingBackslash(temp);
+  folders["{temp}"] = WithoutTrailingBackslash(platform::TempFolder());
   static const struct {
     const char* token;
     int csidl;

@@ -19,7 +19,9 @@ struct StreamState {
 DWORD CALLBACK ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
   auto* state = reinterpret_cast<StreamState*>(cookie);
   const std::size_t left = state->text->size() - state->position;
-  const std::size_t count = left < static_cast<std::size_t>(wanted) ? left : wanted;
+  // Whole UTF-16 units only.
+  const std::size_t room = static_cast<std::size_t>(wanted) & ~std::size_t{1};
+  const std::size_t count = left < room ? left : room;
   std::memcpy(buffer, state->text->data() + state->position, count);
   state->position += count;
   *given = static_cast<LONG>(count);
@@ -36,12 +38,19 @@ void ReadmePage::OnInit() {
   SetHeading(LoadText(IDS_README_HEADING));
   SetItemText(IDC_TEXT, LoadText(IDS_README_TEXT));
   // Streamed in rather than set as window text, so that plain text that
-  // happens to start like rich text is still shown as it is.
-  StreamState state{&Session().data.header.description, 0};
+  // happens to start like rich text is still shown as it is. Rich text goes
+  // in as its file's bytes (it says its own code page); plain text, UTF-8 in
+  // the patcher, as UTF-16.
+  const PatcherHeader& header = Session().data.header;
+  const bool rich = header.RtfReadme != 0;
+  const std::wstring wide = rich ? std::wstring() : Widen(header.description);
+  const std::string units(reinterpret_cast<const char*>(wide.data()),
+                          wide.size() * sizeof(wchar_t));
+  StreamState state{rich ? &header.description : &units, 0};
   EDITSTREAM stream{};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
   stream.pfnCallback = ReadDescription;
-  const WPARAM format = Session().data.header.RtfReadme != 0 ? SF_RTF : SF_TEXT;
+  const WPARAM format = rich ? SF_RTF : SF_TEXT | SF_UNICODE;
   SendDlgItemMessageW(Window(), IDC_README_VIEW, EM_STREAMIN, format,
                       reinterpret_cast<LPARAM>(&stream));
 }

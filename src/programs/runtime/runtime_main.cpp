@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/common/error.h"
+#include "core/engine/apply_journal.h"
 #include "core/engine/patcher_reader.h"
 #include "core/runtime/patcher_command_line.h"
 #include "platform/command_line.h"
@@ -32,7 +33,7 @@ int ShowUsage(const PatcherCommandLine& line) {
 // A patcher that cannot be read is refused before anything is touched.
 int RefuseDamaged(const PatcherCommandLine& line, const std::string& reason) {
   if (line.silent) {
-    if (line.logFile) platform::AppendToFile(*line.logFile, "Refused: " + reason + "\r\n");
+    if (line.logFile) ApplyLog(true, *line.logFile).Line("Refused: " + reason);
   } else {
     MessageBoxW(nullptr, FormatText(IDS_DAMAGED, {reason}).c_str(), LoadText(IDS_TITLE).c_str(),
                 MB_OK | MB_ICONERROR);
@@ -82,7 +83,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     exitCode = mw::runtime::Run(line);
   } catch (const std::exception& failure) {
-    if (!line.silent) MessageBoxA(nullptr, failure.what(), "Update Wizard", MB_OK | MB_ICONERROR);
+    if (!line.silent)
+      MessageBoxW(nullptr, mw::runtime::Widen(failure.what()).c_str(), L"Update Wizard",
+                  MB_OK | MB_ICONERROR);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return exitCode;

@@ -1,4 +1,4 @@
-// The wizard's texts: translated strings from the resource table, and ANSI
+// The wizard's texts: translated strings from the resource table, and UTF-8
 // text (paths, the patch set's names) shown in the wide-character windows.
 #pragma once
 
@@ -7,12 +7,12 @@
 
 namespace mw::runtime {
 
-std::wstring Widen(const std::string& ansi);
-std::string Narrow(const std::wstring& wide);  // to ANSI, for paths typed by the user
+std::wstring Widen(const std::string& text);
+std::string Narrow(const std::wstring& wide);  // for paths typed by the user
 
 // The string `id` of this build's language.
 std::wstring LoadText(unsigned id);
-// The string `id` with %1, %2, ... replaced by the ANSI values.
+// The string `id` with %1, %2, ... replaced by the values.
 std::wstring FormatText(unsigned id, const std::vector<std::string>& values);
 
 }  // namespace mw::runtime

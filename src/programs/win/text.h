@@ -1,5 +1,4 @@
-// Text between the core (ANSI code-page strings, as the patch set and the
-// patcher store them) and the wide-character windows.
+// Text between the core (UTF-8) and the wide-character windows.
 #pragma once
 
 #include <optional>
@@ -8,12 +7,12 @@
 
 namespace mw::win {
 
-std::wstring Widen(std::string_view ansi);
-// Characters the ANSI code page lacks become its default character; use
-// NarrowExact for anything that names a file.
+std::wstring Widen(std::string_view text);
+// An unpaired surrogate becomes U+FFFD; use NarrowExact for anything that
+// names a file.
 std::string Narrow(std::wstring_view wide);
-// Nothing when a character has no exact form in the ANSI code page (a file
-// name typed with such a character would name another file once stored).
+// Nothing when the text holds an unpaired surrogate (a file name typed or
+// found with one would name another file once stored).
 std::optional<std::string> NarrowExact(std::wstring_view wide);
 
 // The string `id` of this program's string table; empty when it has none.

@@ -91,7 +91,7 @@ TEST_F(MwbuildSignTest, ASignedPatcherAppliesAndRefusesDataChangedAfterSigning) 
 
   // One byte of the update data changed after signing (the application name).
   std::string bytes = *platform::ReadWholeFile(patcher_);
-  const std::size_t header = bytes.rfind("%PSH1%");
+  const std::size_t header = bytes.rfind("%PSH3%");
   ASSERT_NE(header, std::string::npos);
   bytes[header + 10] = char(bytes[header + 10] ^ 0x01);
   const std::string tampered = dir_.File("tampered.exe");

@@ -4,6 +4,7 @@
 
 #include "core/common/error.h"
 #include "core/common/strings.h"
+#include "core/common/text_encoding.h"
 #include "core/engine/patcher_writer.h"
 #include "platform/file_search.h"
 #include "platform/file_system.h"
@@ -63,13 +64,13 @@ std::int32_t CFile::Size() const {
   });
 }
 
-std::string CFile::Contents() const {
+std::string CFile::Contents(bool richText) const {
   return Guard([&] {
     RequirePath();
     if (!platform::SearchFirstEntry(path_)) RaiseNotFound();
     const auto text = platform::ReadWholeFile(path_);
     if (!text) throw std::runtime_error("unreadable");
-    return DescriptionFromFileText(*text);
+    return DescriptionFromFileText(richText ? *text : TextFileToUtf8(*text));
   });
 }
 

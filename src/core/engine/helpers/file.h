@@ -27,8 +27,9 @@ class CFile {
   // The length in bytes.
   std::int32_t Size() const;
   // The file as lines (ending at CR LF or a lone CR) joined by CR LF, without
-  // a line break after the last line.
-  std::string Contents() const;
+  // a line break after the last line; a text file in UTF-8 (TextFileToUtf8),
+  // rich text as its bytes (it names its own code page).
+  std::string Contents(bool richText = false) const;
   // The attribute bits of the entry found (platform::FileAttribute); 0 for an
   // empty path.
   std::uint32_t Attributes() const;

@@ -49,19 +49,6 @@ void PumpSplash() {
   }
 }
 
-// Shown before anything else exists when the command line names a file that
-// the ANSI code page cannot spell.
-void RefuseArgumentText(platform::IPrompt& prompt) {
-  platform::PromptRequest request;
-  request.text =
-      "The command line names a file with characters that this system's code page cannot "
-      "represent. Rename the file (or its folder) using only characters of the system's code "
-      "page, then open it again.";
-  request.title = kApplicationTitle;
-  request.icon = platform::PromptIcon::Exclamation;
-  prompt.Ask(request);
-}
-
 // The program's message loop: the menus' keys first, then the usual
 // translation and dispatch.
 int RunLoop(MainWindow& window) {
@@ -82,28 +69,9 @@ void InitCC() {
     INITCOMMONCONTROLSEX init{};
     init.dwSize = 8;
     init.dwICC = 0x1FFF;
-    if (!::InitCommonControlsEx(&init)) throw CError(kErrInternal, "MwBuilder", "InitCommonControlsEx failed");
+    if (!::InitCommonControlsEx(&init))
+      throw CError(kErrInternal, "MwBuilder", "InitCommonControlsEx failed");
   });
-}
-
-bool ArgumentTextIsExact(std::string& argumentText) {
-  // The wide command line holds the names as typed; narrowing them exactly
-  // or not at all keeps a name from silently turning into another.
-  const wchar_t* full = ::GetCommandLineW();
-  std::wstring_view text(full ? full : L"");
-  // Skip the program's own name (quoted or not), as the runtime does.
-  std::size_t i = 0;
-  if (!text.empty() && text[0] == L'"') {
-    const std::size_t close = text.find(L'"', 1);
-    i = close == std::wstring_view::npos ? text.size() : close + 1;
-  } else {
-    while (i < text.size() && text[i] != L' ' && text[i] != L'\t') ++i;
-  }
-  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
-  const std::optional<std::string> exact = win::NarrowExact(text.substr(i));
-  if (!exact) return false;
-  argumentText = *exact;
-  return true;
 }
 
 int Main(const std::string& argumentText) {
@@ -113,10 +81,7 @@ int Main(const std::string& argumentText) {
   trap.Step([] { ::OleInitialize(nullptr); });
 
   AppContext app;
-  std::string arguments = argumentText;
-  bool argumentsExact = true;
-  trap.Step([&] { argumentsExact = ArgumentTextIsExact(arguments); });
-  app.options = CheckCommandLine(arguments);
+  app.options = CheckCommandLine(argumentText);
   const bool unattended = app.options.Build && app.options.Quit;
 
   std::unique_ptr<SplashWindow> splash;
@@ -149,15 +114,10 @@ int Main(const std::string& argumentText) {
                    }});
   ErrorLogInstallation installation(log);
 
-  if (!argumentsExact) {
-    RefuseArgumentText(*app.prompt);
-    app.options.FileName.clear();
-    if (unattended) return kExitSetRefused;
-  }
-
   if (splash) {
     trap.Step([&] {
-      if (!splash->Create()) throw CError(kErrInternal, "MwBuilder", "Cannot create the splash window");
+      if (!splash->Create())
+        throw CError(kErrInternal, "MwBuilder", "Cannot create the splash window");
       splash->SetStatus("Initializing...");
       splash->Show();
       PumpSplash();

@@ -17,9 +17,4 @@ int Main(const std::string& argumentText);
 // the classes 0x1FFF). Failures are logged under "QvPatchManager.MMain.InitCC".
 void InitCC();
 
-// The process's argument text when every character of it exists in the
-// ANSI code page; nullopt otherwise (a file name written with such
-// characters would name another file once narrowed).
-bool ArgumentTextIsExact(std::string& argumentText);
-
 }  // namespace mw::builder

@@ -3,6 +3,7 @@
 #include "core/common/error.h"
 #include "core/common/trap.h"
 #include "platform/file_system.h"
+#include "platform/win32/wide_path.h"
 #include "programs/controls/control_window.h"
 
 namespace mw::builder {
@@ -11,7 +12,7 @@ ControlLibrary::ControlLibrary(const std::string& path) {
   const std::string file = path.empty() ? platform::ProgramFolder() + "\\QvSupportCtls.ocx" : path;
   ProcedureTrap trap("MMain", "LoadControlLibrary");
   trap.Step([&] {
-    library_ = ::LoadLibraryA(file.c_str());
+    library_ = ::LoadLibraryW(platform::WidePath(file).c_str());
     if (!library_) throw CError(53, "MwBuilder", "Cannot load '" + file + "'");
     create_ = reinterpret_cast<controls::QvCreateControlProc>(
         reinterpret_cast<void (*)()>(::GetProcAddress(library_, "QvCreateControl")));

@@ -30,9 +30,9 @@ std::optional<std::string> ExactControlText(HWND dialog, int id) {
 
 std::string InexactNameMessage(const std::string& shown) {
   return "The name '" + shown +
-         "' contains characters that this system's code page cannot represent, so a patch set "
-         "cannot store it. Please rename the file or folder using only characters of the "
-         "system's code page, or choose another one.";
+         "' contains characters that cannot be stored in a patch set (an unpaired UTF-16 "
+         "surrogate, which the file system allows but no text can hold). Please rename the file "
+         "or folder, or choose another one.";
 }
 
 namespace {
@@ -57,7 +57,8 @@ bool CheckExactNames(HWND dialog, std::initializer_list<int> ids, platform::IPro
 }
 
 bool AcceptChosenName(const std::string& chosen, platform::IPrompt& prompt) {
-  if (chosen.find('?') == std::string::npos) return true;
+  // The file dialogs give such a character as U+FFFD.
+  if (chosen.find("\xEF\xBF\xBD") == std::string::npos) return true;
   WarnInexact(chosen, prompt);
   return false;
 }

@@ -1,5 +1,5 @@
-// Small pieces the builder's dialogs share: text of controls in the ANSI
-// code page, the bold label font, the builder's link labels hosted in a
+// Small pieces the builder's dialogs share: text of controls in UTF-8, the
+// bold label font, the builder's link labels hosted in a
 // dialog, and a prompt that falls back to the system's message box.
 #pragma once
 
@@ -20,19 +20,19 @@
 
 namespace mw::builder {
 
-// A control's text in the ANSI code page; SetText the reverse.
+// A control's text; SetControlText the reverse.
 std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const std::string& text);
 
-// Names of files and folders must reach the patch set exactly: a character
-// the ANSI code page lacks would be stored as '?' and name another file.
-// The box's text when the code page spells it exactly, else nullopt.
+// Names of files and folders must reach the patch set exactly: an unpaired
+// surrogate (legal in an NTFS name) has no UTF-8 form and would be stored as
+// U+FFFD, naming another file. The box's text when it is exact, else nullopt.
 std::optional<std::string> ExactControlText(HWND dialog, int id);
 // Checks the boxes in order (ids without a control are skipped); at the
 // first inexact one shows the warning, focuses that box and returns false.
 bool CheckExactNames(HWND dialog, std::initializer_list<int> ids, platform::IPrompt& prompt);
-// A path chosen in a file dialog or the folder picker, which give a missing
-// character as '?' (a character no file name holds): false after the warning.
+// A path chosen in a file dialog or the folder picker, which give such a
+// character as U+FFFD: false after the warning.
 bool AcceptChosenName(const std::string& chosen, platform::IPrompt& prompt);
 // "The name '...' contains characters ...".
 std::string InexactNameMessage(const std::string& shown);
