@@ -57,20 +57,26 @@ run_built() {
 # The sample patch set built natively and under wine64 must give the same
 # patcher, byte for byte.
 check_reproducible_build() {
-  local work
+  local work variant flag folder
   work=$(mktemp -d /tmp/mw-sample.XXXXXX)
-  mkdir -p "$work/linux" "$work/wine"
   echo "== reproducible build"
-  if build/native/tests/build_sample_patcher "$work/linux" >"$work/linux.log" 2>&1 &&
-    "$WINE" build/x86_64/tests/build_sample_patcher.exe 'Z:'"${work//\//\\}"'\wine' \
-      >"$work/wine.log" 2>&1 &&
-    cmp "$work/linux/sample.exe" "$work/wine/sample.exe"; then
-    summaries+=("reproducible build: the same patcher natively and under wine64")
-  else
-    tr -d '\r' <"$work/linux.log" | tail -n 5
-    tr -d '\r' <"$work/wine.log" | tail -n 5
-    failures+=("reproducible build")
-  fi
+  # The second sample has names in other scripts and lives in such a folder.
+  for variant in plain other-scripts; do
+    flag=() folder=$variant
+    if [[ $variant == other-scripts ]]; then flag=(--other-scripts) folder="日本語 Дмитрий"; fi
+    mkdir -p "$work/linux/$folder" "$work/wine/$folder"
+    if build/native/tests/build_sample_patcher "$work/linux/$folder" "${flag[@]}" \
+        >"$work/linux.log" 2>&1 &&
+      "$WINE" build/x86_64/tests/build_sample_patcher.exe \
+        'Z:'"${work//\//\\}"'\wine\'"$folder" "${flag[@]}" >"$work/wine.log" 2>&1 &&
+      cmp "$work/linux/$folder/sample.exe" "$work/wine/$folder/sample.exe"; then
+      summaries+=("reproducible build ($variant): the same patcher natively and under wine64")
+    else
+      tr -d '\r' <"$work/linux.log" | tail -n 5
+      tr -d '\r' <"$work/wine.log" | tail -n 5
+      failures+=("reproducible build ($variant)")
+    fi
+  done
   rm -rf "$work"
 }
 

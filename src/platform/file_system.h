@@ -1,5 +1,6 @@
 // The file seam: the few file operations the core needs, with one
-// implementation for Windows (ANSI functions) and one for POSIX.
+// implementation for Windows (wide-character functions, paths in UTF-8) and
+// one for POSIX.
 //
 // The core keeps paths as patch set files do, with backslashes. These
 // functions accept that form and the platform's own; paths they return are in

@@ -1,7 +1,7 @@
 // The registry seam, just wide enough for the settings stores.
 //
-// Implementations: Win32Registry (the real registry through the ANSI functions,
-// so that Windows and Wine see the same values), FileRegistry (a file with the
+// Implementations: Win32Registry (the real registry through the wide-character
+// functions, texts in UTF-8), FileRegistry (a file with the
 // same keys and values, for mwbuild on Linux) and MemoryRegistry (tests).
 // Key paths use backslashes and, like value names, compare without regard to case.
 #pragma once

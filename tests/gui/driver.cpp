@@ -8,6 +8,7 @@
 #include "core/app/command_table.h"
 #include "gui/png_file.h"
 #include "platform/file_system.h"
+#include "platform/win32/wide_path.h"
 
 namespace mw::test::gui {
 
@@ -39,7 +40,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
   if (std::wstring(className) != search->className) return TRUE;
-  if (search->visibleOnly && (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search->owner))
+  if (search->visibleOnly &&
+      (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search->owner))
     return TRUE;
   search->found = window;
   return FALSE;
@@ -55,7 +57,8 @@ BOOL CALLBACK MatchDescendant(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<DescendantSearch*>(parameter);
   wchar_t className[64] = {};
   GetClassNameW(window, className, 64);
-  if (std::wstring(className) == search->className && (search->id == 0 || GetDlgCtrlID(window) == search->id)) {
+  if (std::wstring(className) == search->className &&
+      (search->id == 0 || GetDlgCtrlID(window) == search->id)) {
     search->found = window;
     return FALSE;
   }
@@ -69,7 +72,8 @@ class RemoteBuffer {
   RemoteBuffer(HWND window, std::size_t size) : size_(size) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
   }
   ~RemoteBuffer() {
@@ -99,8 +103,8 @@ void ReadItems(HWND tree, HTREEITEM item, int depth, RemoteBuffer& buffer,
                std::vector<TreeItemView>& items) {
   constexpr std::size_t kTextOffset = 256;
   constexpr int kTextChars = 512;
-  for (; item; item = reinterpret_cast<HTREEITEM>(
-                   SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+  for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                               reinterpret_cast<LPARAM>(item)))) {
     TVITEMW query{};
     query.mask = TVIF_TEXT | TVIF_STATE | TVIF_HANDLE;
     query.hItem = item;
@@ -115,7 +119,7 @@ void ReadItems(HWND tree, HTREEITEM item, int depth, RemoteBuffer& buffer,
         buffer.Read(kTextOffset, text.data(), kTextChars * sizeof(wchar_t))) {
       text.resize(wcsnlen(text.c_str(), kTextChars));
       TreeItemView view;
-      view.text = Convert(text, CP_ACP);
+      view.text = Convert(text, CP_UTF8);
       view.depth = depth;
       view.stateImage = static_cast<int>((answer.state & TVIS_STATEIMAGEMASK) >> 12);
       view.expanded = (answer.state & TVIS_EXPANDED) != 0;
@@ -185,7 +189,7 @@ std::string WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(wcsnlen(text.c_str(), text.size()));
-  return Convert(text, CP_ACP);
+  return Convert(text, CP_UTF8);
 }
 
 bool Photograph(HWND window, const std::string& name) {
@@ -200,10 +204,10 @@ void Settle(HWND window) {
 }
 
 Launch::Launch(const std::string& commandLine) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  std::string line = commandLine;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  std::wstring line = platform::WideText(commandLine);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process_)) {
     process_ = PROCESS_INFORMATION{};
   }
@@ -242,8 +246,7 @@ std::vector<TreeItemView> ReadTree(HWND tree) {
   std::vector<TreeItemView> items;
   RemoteBuffer buffer(tree, 4096);
   if (!buffer.Valid()) return items;
-  HTREEITEM root =
-      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   ReadItems(tree, root, 0, buffer, items);
   return items;
 }
@@ -256,7 +259,7 @@ std::vector<std::string> ReadList(HWND list) {
     std::wstring text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, L'\0');
     SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
     text.resize(wcsnlen(text.c_str(), text.size()));
-    lines.push_back(Convert(text, CP_ACP));
+    lines.push_back(Convert(text, CP_UTF8));
   }
   return lines;
 }
@@ -268,7 +271,7 @@ std::string StatusBarText(HWND bar, int part) {
   SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(buffer.Address()));
   std::wstring text(static_cast<std::size_t>(length), L'\0');
   buffer.Read(0, text.data(), text.size() * sizeof(wchar_t));
-  return Convert(text, CP_ACP);
+  return Convert(text, CP_UTF8);
 }
 
 std::optional<std::string> AnswerBox(DWORD processId, HWND owner, const std::string& contains,

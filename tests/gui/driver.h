@@ -35,8 +35,7 @@ HWND FindTopWindow(DWORD processId, const wchar_t* className);
 // The first descendant of `parent` with the class (and, when not 0, the id).
 HWND FindDescendant(HWND parent, const wchar_t* className, int id = 0);
 
-// Texts. ControlText is UTF-8; the others are in the ANSI code page, as the
-// builder's core keeps them.
+// Texts, in UTF-8 as the programs' core keeps them.
 std::string ControlText(HWND dialog, int id);
 std::string WindowText(HWND window);
 

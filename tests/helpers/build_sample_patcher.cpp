@@ -1,14 +1,17 @@
-// build_sample_patcher FOLDER: writes the sample patch set into FOLDER and
-// builds FOLDER/sample.exe with the program's own runtimes and the patch
-// compiler beside it, as the builder would. The test run builds it natively
-// and under wine64 and compares the two patchers byte for byte.
+// build_sample_patcher FOLDER [--other-scripts]: writes the sample patch set
+// into FOLDER and builds FOLDER/sample.exe with the program's own runtimes and
+// the patch compiler beside it, as the builder would; with --other-scripts
+// the sample whose names are in other scripts. The test run builds both
+// natively and under wine64 and compares the patchers byte for byte.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/common/app_settings.h"
 #include "core/common/error.h"
 #include "core/common/trap.h"
 #include "core/engine/patch_engine.h"
+#include "platform/command_line.h"
 #include "platform/memory_registry.h"
 #include "support/sample_patch_set.h"
 
@@ -47,14 +50,17 @@ class PrintedLog : public mw::IErrorSink {
 
 int main(int argc, char** argv) {
   mw::SetProgramName("build_sample_patcher");
-  if (argc != 2) {
-    std::fputs("Usage: build_sample_patcher FOLDER\n", stderr);
+  const bool otherScripts = argc == 3 && std::string(argv[2]) == "--other-scripts";
+  if (argc != 2 && !otherScripts) {
+    std::fputs("Usage: build_sample_patcher FOLDER [--other-scripts]\n", stderr);
     return 2;
   }
   PrintedLog log;
   mw::SetErrorSink(&log);
   mw::CPatchSet set;
-  mw::test::WriteSampleSet(argv[1], set);
+  // The folder comes as the wide command line gives it, whatever its script.
+  const std::vector<std::string> arguments = mw::platform::ProgramArguments(argc, argv);
+  mw::test::WriteSampleSet(arguments[0], set, otherScripts);
   mw::platform::MemoryRegistry registry;
   mw::CAppSettings settings(registry);
   settings.Init("Quiverly", "Mendwell 2001");

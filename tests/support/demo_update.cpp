@@ -75,6 +75,22 @@ FileTree DemoNewTree() {
   return tree;
 }
 
+FileTree UnicodeOldTree() {
+  return {{"\u0447\u0438\u0442\u0430\u0442\u044C.txt", "\u043F\u0435\u0440\u0432\u0430\u044F\r\n"},
+          {"\u65E5\u672C\u8A9E\\\uD55C\uAD6D\uC5B4.dll", Filler(6, 4000)},
+          {"\u03B1\u03C1\u03C7\u03B5\u03AF\u03BF.dat", Filler(7, 300)},
+          {"\u05E7\u05D5\u05D1\u05E5.txt", "same\r\n"}};
+}
+
+FileTree UnicodeNewTree() {
+  FileTree tree = UnicodeOldTree();
+  tree["\u0447\u0438\u0442\u0430\u0442\u044C.txt"] += "\u0432\u0442\u043E\u0440\u0430\u044F\r\n";
+  tree["\u65E5\u672C\u8A9E\\\uD55C\uAD6D\uC5B4.dll"].replace(100, 50, Filler(8, 70));
+  tree.erase("\u03B1\u03C1\u03C7\u03B5\u03AF\u03BF.dat");
+  tree["\u0645\u0644\u0641 \U0001F389\\party.txt"] = "new\r\n";
+  return tree;
+}
+
 void AddItem(CPatchSet& set, std::int16_t action, const std::string& path, const std::string& name,
              const std::string& oldFile, const std::string& newFile) {
   auto item = std::make_shared<CPatchItem>();

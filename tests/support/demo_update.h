@@ -26,6 +26,12 @@ FileTree ReadFileTree(const std::string& root);
 FileTree DemoOldTree();
 FileTree DemoNewTree();
 
+// The same kind of update with names in other scripts: a Cyrillic file
+// changed, a Korean file in a Japanese folder changed, a Greek file gone, a
+// Hebrew file the same, an Arabic folder with an emoji added.
+FileTree UnicodeOldTree();
+FileTree UnicodeNewTree();
+
 // Appends an item to the set; its files are oldFile and newFile (either may
 // be "" where the action needs none).
 void AddItem(CPatchSet& set, std::int16_t action, const std::string& path, const std::string& name,

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 #else
 #include <sys/wait.h>
 
@@ -28,18 +29,19 @@ int RunCommandLine(const std::string& commandLine, const std::string& errorsPath
   // Wine's background services, started by the first program that needs
   // them, inherit this handle and keep the file open after the program ends:
   // a later run on the same file must be able to open it again.
-  platform::UniqueHandle errors(::CreateFileA(
-      errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::UniqueHandle errors(
+      ::CreateFileW(platform::WidePath(errorsPath).c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!errors) return -1;
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   startup.hStdError = errors.get();
   PROCESS_INFORMATION process{};
-  std::string line = commandLine;
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+  std::wstring line = platform::WideText(commandLine);
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process)) {
     return -1;
   }

@@ -1,6 +1,8 @@
 #include "support/sample_patch_set.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -44,14 +46,17 @@ FileTree SampleNewTree() {
   return tree;
 }
 
-void WriteSampleSet(const std::string& folder, CPatchSet& set) {
+void WriteSampleSet(const std::string& folder, CPatchSet& set, bool otherScripts) {
   const std::string root = platform::FromNativePath(folder);
+  FileTree newTree = SampleNewTree();
+  if (otherScripts) newTree[kOtherScriptsFile] = "\u041F\u0440\u0438\u0432\u0435\u0442\r\n";
   WriteTree(root + "\\old", SampleOldTree());
-  WriteTree(root + "\\new", SampleNewTree());
+  WriteTree(root + "\\new", newTree);
   set.ReadmeFile = root + "\\readme.txt";
-  platform::WriteWholeFile(set.ReadmeFile, "Sample update\r\nSecond line\r\n");
+  platform::WriteWholeFile(set.ReadmeFile, otherScripts ? "Sample \u65E5\u672C\u8A9E\r\n"
+                                                        : "Sample update\r\nSecond line\r\n");
 
-  set.ApplicationName = "Sample";
+  set.ApplicationName = otherScripts ? "Sample \u65E5\u672C\u8A9E" : "Sample";
   set.OldVersionName = "1.0";
   set.NewVersionName = "2.0";
   set.DefaultAppPath = "{programfiles}\\Sample";
@@ -68,7 +73,12 @@ void WriteSampleSet(const std::string& folder, CPatchSet& set) {
                            {kActionUpdate, "{app}\\bin", "core.dll", "bin\\core.dll"},
                            {kActionAdd, "{app}\\docs", "notes.txt", "docs\\notes.txt"},
                            {kActionRemove, "{app}", "legacy.txt", "legacy.txt"}};
-  for (const Entry& entry : entries) {
+  std::vector<Entry> chosen(std::begin(entries), std::end(entries));
+  if (otherScripts) {
+    chosen.push_back({kActionAdd, "{app}\\\u0414\u043C\u0438\u0442\u0440\u0438\u0439",
+                      "\u0447\u0438\u0442\u0430\u0442\u044C \U0001F389.txt", kOtherScriptsFile});
+  }
+  for (const Entry& entry : chosen) {
     auto item = std::make_shared<CPatchItem>();
     item->PatchAction = entry.action;
     item->Path = entry.path;

@@ -20,6 +20,14 @@ FileTree SampleNewTree();
 // Writes both trees under folder ("old" and "new", either path form) and the
 // description file, and fills set with the items, the description and an
 // output file "sample.exe" in folder. The set counts as saved in folder.
-void WriteSampleSet(const std::string& folder, CPatchSet& set);
+// With otherScripts the application's name and the description are partly
+// Japanese and one more file is added, named in Cyrillic with an emoji in a
+// Cyrillic folder.
+void WriteSampleSet(const std::string& folder, CPatchSet& set, bool otherScripts = false);
+
+// That file, below the new version's folder.
+inline constexpr const char* kOtherScriptsFile =
+    "\u0414\u043C\u0438\u0442\u0440\u0438\u0439\\\u0447\u0438\u0442\u0430\u0442\u044C "
+    "\U0001F389.txt";
 
 }  // namespace mw::test

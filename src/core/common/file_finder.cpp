@@ -110,6 +110,10 @@ void CFileFinder::SearchFolder(std::string path) {
 
   const auto matching = SortedListing(path, FilePattern);
   for (const auto& entry : matching) {
+    if (!entry.nameIsExact) {
+      if (withEvents && events_) events_->UnstorableName(path + entry.name);
+      continue;
+    }
     ++count_;
     if (withEvents) {
       if (events_) events_->FoundFile(path + entry.name);
@@ -122,7 +126,8 @@ void CFileFinder::SearchFolder(std::string path) {
     const bool sameListing = FilePattern == kEverything || FilePattern == "*";
     const auto all = sameListing ? matching : SortedListing(path, std::string(kEverything));
     for (const auto& entry : all) {
-      if (!entry.isDirectory || entry.isLink || entry.name.empty() || entry.name[0] == '.') {
+      if (!entry.isDirectory || entry.isLink || !entry.nameIsExact || entry.name.empty() ||
+          entry.name[0] == '.') {
         continue;
       }
       SearchFolder(path + entry.name);

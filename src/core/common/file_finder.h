@@ -40,6 +40,11 @@ class IFileFinderEvents {
   virtual void SearchingDirectory(const std::string& path) = 0;
   // One matching entry: the folder path, a backslash and the entry's name.
   virtual void FoundFile(const std::string& fileName) = 0;
+  // An entry whose name has no UTF-8 form (an unpaired surrogate in an NTFS
+  // name, bytes that are not UTF-8 in a POSIX one), shown with U+FFFD. It is
+  // not reported as found and a folder so named is not searched: its name
+  // would reach another file or none.
+  virtual void UnstorableName(const std::string&) {}
   // The search is complete. A handler may start another search on the same finder.
   virtual void Finished() = 0;
 };

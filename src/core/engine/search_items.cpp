@@ -64,6 +64,7 @@ void CSearchItems::SearchItems() {
     filteredOut_.clear();
     filteredOutCount_ = 0;
     filteredOutSamples_.clear();
+    unstorable_.clear();
     finder_ = std::make_unique<CFileFinder>(static_cast<IFileFinderEvents*>(this));
     scanningLow_ = true;
   });
@@ -92,6 +93,16 @@ void CSearchItems::FoundFile(const std::string& fileName) {
   });
 }
 
+void CSearchItems::UnstorableName(const std::string& shownPath) {
+  unstorable_.push_back(shownPath);
+}
+
+std::string UnstorableNameLine(const std::string& shownPath) {
+  return "The name of '" + shownPath +
+         "' cannot be stored in a patch set (it is not valid Unicode); it is left out. Rename it "
+         "and compare again.";
+}
+
 void CSearchItems::Finished() {
   ProcedureTrap trap("CSearchItems", "oFindFiles_Finished");
   if (!scanningLow_) {
@@ -108,6 +119,9 @@ void CSearchItems::Finished() {
 void CSearchItems::CompareLists() {
   ProcedureTrap trap("CSearchItems", "CompareItems");
   trap.Step([&] { events_.StatusClear(); });
+  for (const std::string& path : unstorable_) {
+    trap.Step([&] { events_.AddStatusLine(UnstorableNameLine(path)); });
+  }
   trap.Step([&] { events_.AddStatusLine("Adding patch items..."); });
   bool itemsAdded = false;
   bool identicalSkipped = false;

@@ -94,6 +94,10 @@ class CSearchItems : private IFileFinderEvents {
   const std::vector<std::string>& FilteredOutSamples() const { return filteredOutSamples_; }
   static constexpr std::size_t kFilteredOutSamples = 5;
 
+  // Files and folders left out because their names cannot be stored (see
+  // IFileFinderEvents::UnstorableName), as found; each has had its status line.
+  const std::vector<std::string>& UnstorableNames() const { return unstorable_; }
+
   // Runs the whole comparison; returns when it is complete. Failures are
   // logged under "QvPatchManager.CSearchItems.<procedure>" and the
   // comparison goes on.
@@ -102,6 +106,7 @@ class CSearchItems : private IFileFinderEvents {
  private:
   void SearchingDirectory(const std::string&) override {}
   void FoundFile(const std::string& fileName) override;
+  void UnstorableName(const std::string& shownPath) override;
   void Finished() override;
 
   void CompareLists();
@@ -120,7 +125,11 @@ class CSearchItems : private IFileFinderEvents {
   std::unordered_set<std::string, NoCaseHash, NoCaseEqual> filteredOut_;
   std::int32_t filteredOutCount_ = 0;
   std::vector<std::string> filteredOutSamples_;
+  std::vector<std::string> unstorable_;
 };
+
+// The status line for a file or folder whose name cannot be stored.
+std::string UnstorableNameLine(const std::string& shownPath);
 
 // The warning the main window shows when a comparison added nothing: "All the
 // file pairs in the specified folders are identical." when an identical pair

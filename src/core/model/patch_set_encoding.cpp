@@ -19,7 +19,9 @@ PatchSetDecoding DecodePatchSetFile(std::string_view bytes,
 }
 
 std::string EncodePatchSetFile(std::string_view text, const platform::AnsiCodePage& codePage) {
-  if (auto ansi = codePage.fromUtf8(text)) return std::move(*ansi);
+  // Code-page bytes that begin like the mark would read back as UTF-8.
+  auto ansi = codePage.fromUtf8(text);
+  if (ansi && !ansi->starts_with(utf8::kByteOrderMark)) return std::move(*ansi);
   return std::string(utf8::kByteOrderMark) + std::string(text);
 }
 

@@ -1,6 +1,7 @@
-// The real registry, through the ANSI functions so that values written by any
-// ANSI program read back byte for byte. Every operation opens and closes its
-// key; nothing is cached.
+// The real registry, through the wide-character functions: texts are UTF-8
+// here and UTF-16 in the registry, so a value written by any program, ANSI or
+// wide, reads back as the characters it holds. Every operation opens and
+// closes its key; nothing is cached.
 #pragma once
 
 #include "platform/registry.h"

@@ -119,6 +119,12 @@ ExitCode RunCompare(CommandRun& run) {
   search.SetWildCards(filter.value_or("*"));
   search.SearchItems();
   if (filter) ReportFilteredOut(run, search);
+  if (!search.UnstorableNames().empty()) {
+    // A build server must not ship a patcher that silently lacks a file.
+    run.Error("refused: " + std::to_string(search.UnstorableNames().size()) +
+              " name(s) cannot be stored in a patch set (see above). No patch set was written.");
+    return ExitCode::kRefused;
+  }
 
   if (const auto warning = FinishedCheckingWarning(events.itemsAdded, events.identicalSkipped)) {
     run.Error("refused: " + *warning + " No patch set was written.");

@@ -7,6 +7,9 @@
 
 #include <commctrl.h>
 
+#include "core/common/utf8.h"
+#include "core/engine/patcher_reader.h"
+#include "support/run_program.h"
 #include "support/sample_patch_set.h"
 #include "unit/win32/builder_fixture.h"
 
@@ -42,8 +45,9 @@ TEST_F(BuilderTest, OpensTheSetNamedOnTheCommandLineAndShowsItsTree) {
 
   HWND main = builder->MainWindow(kMainClass);
   ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return gui::WindowText(main) == "Quiverly Mendwell 2001 - [sample.pts]"; }))
-      << gui::WindowText(main);
+  EXPECT_TRUE(WaitUntil([&] {
+    return gui::WindowText(main) == "Quiverly Mendwell 2001 - [sample.pts]";
+  })) << gui::WindowText(main);
   HWND tree = Tree(main);
   ASSERT_NE(tree, nullptr);
   std::vector<gui::TreeItemView> items;
@@ -97,7 +101,8 @@ TEST_F(BuilderTest, StopBuildEndsASlowBuildWithoutAPatcher) {
   for (int i = 0; i < 40; ++i) {
     const std::string name = "file" + std::to_string(i) + ".bin";
     std::string bytes(1 << 20, '\0');
-    for (std::size_t j = 0; j < bytes.size(); ++j) bytes[j] = static_cast<char>((j * 2654435761u + i) >> 13);
+    for (std::size_t j = 0; j < bytes.size(); ++j)
+      bytes[j] = static_cast<char>((j * 2654435761u + i) >> 13);
     ASSERT_TRUE(platform::WriteWholeFile(dir_.File("old" + name), bytes));
     bytes[bytes.size() / 2] ^= 0x5A;
     bytes += "tail" + std::to_string(i);
@@ -128,7 +133,8 @@ TEST_F(BuilderTest, StopBuildEndsASlowBuildWithoutAPatcher) {
   EXPECT_NE(State(main, "ID_StopBuild") & kEnabled, 0);
   RequestClose(main);
   Command(main, "ID_StopBuild");
-  ASSERT_TRUE(WaitUntil([&] { return StatusHas(main, "Build failed - canceled by user."); }, 60000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return StatusHas(main, "Build failed - canceled by user."); }, 60000));
   EXPECT_TRUE(IsWindow(main)) << "the close during the build was not refused";
   EXPECT_FALSE(platform::FileExists(dir_.File("slow.exe")));
   EXPECT_FALSE(StatusHas(main, "Done building"));
@@ -149,7 +155,8 @@ void DeleteLegacyItem(const gui::Launch& builder, HWND main) {
   HTREEITEM last = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     HTREEITEM app = NextItem(tree, TVGN_CHILD, NextItem(tree, TVGN_ROOT, nullptr));
-    for (HTREEITEM item = NextItem(tree, TVGN_CHILD, app); item; item = NextItem(tree, TVGN_NEXT, item)) {
+    for (HTREEITEM item = NextItem(tree, TVGN_CHILD, app); item;
+         item = NextItem(tree, TVGN_NEXT, item)) {
       last = item;
     }
     return last != nullptr;
@@ -178,8 +185,8 @@ TEST_F(BuilderTest, ClosingWithUnsavedChangesAsksAndEachButtonDoesItsPart) {
     ASSERT_NE(main, nullptr);
     DeleteLegacyItem(*builder, main);
     RequestClose(main);
-    ASSERT_TRUE(gui::AnswerBox(builder->Id(), main, "Save changes to sample.pts?", c.button)
-                    .has_value())
+    ASSERT_TRUE(
+        gui::AnswerBox(builder->Id(), main, "Save changes to sample.pts?", c.button).has_value())
         << "no save question";
     if (!c.closes) {
       EXPECT_FALSE(builder->Wait(1500).has_value()) << "closed after Cancel";
@@ -206,6 +213,52 @@ TEST_F(BuilderTest, UnattendedBuildLeavesTheSettingsAlone) {
   EXPECT_EQ(BuilderSettings(), before);
 }
 
+// A set written on Linux (UTF-8 after its mark) with names in other scripts,
+// in a folder so named: the window shows every name as it is, and /b /q
+// builds the same patcher, byte for byte, as the portable engine does.
+TEST_F(BuilderTest, ASetInAnyLanguageOpensAndBuilds) {
+  const std::string folder =
+      dir_.File("\u65E5\u672C\u8A9E \u0414\u043C\u0438\u0442\u0440\u0438\u0439");
+  CPatchSet set;
+  WriteSampleSet(folder, set, true);
+  set.PathFileName = folder + "\\\u66F4\u65B0.pts";
+  const auto text = set.SaveToText();
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(
+      platform::WriteWholeFile(set.PathFileName, std::string(utf8::kByteOrderMark) + *text));
+
+  auto builder = Start("\"" + set.PathFileName + "\"");
+  HWND main = builder->MainWindow(kMainClass);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    return gui::WindowText(main) == "Quiverly Mendwell 2001 - [\u66F4\u65B0.pts]";
+  })) << gui::WindowText(main);
+  std::vector<gui::TreeItemView> items;
+  EXPECT_TRUE(WaitUntil([&] {
+    items = gui::ReadTree(Tree(main));
+    return HasItem(items, "\u0447\u0438\u0442\u0430\u0442\u044C \U0001F389.txt", 3);
+  }));
+  EXPECT_TRUE(HasItem(items, "\u0414\u043C\u0438\u0442\u0440\u0438\u0439", 2));
+  EXPECT_TRUE(gui::Photograph(main, "builder-other-scripts"));
+  RequestClose(main);
+  EXPECT_EQ(builder->Wait().value_or(12345), 0u);
+
+  auto build = Start("\"" + set.PathFileName + "\" /b /q");
+  ASSERT_EQ(build->Wait(60000).value_or(12345), 0u) << Log();
+  const std::string patcher = folder + "\\sample.exe";
+  const PatcherData data = ReadPatcherFile(patcher);
+  EXPECT_EQ(data.header.ApplicationName, "Sample \u65E5\u672C\u8A9E");
+  ASSERT_EQ(data.items.size(), 5u);
+  EXPECT_EQ(data.items[4].Name, "\u0447\u0438\u0442\u0430\u0442\u044C \U0001F389.txt");
+
+  const std::string engine = dir_.File("engine");
+  ASSERT_EQ(RunCommandLine("\"" + SiblingProgram("build_sample_patcher") + "\" \"" + engine +
+                               "\" --other-scripts",
+                           dir_.File("errors.txt")),
+            0);
+  EXPECT_EQ(platform::ReadWholeFile(engine + "\\sample.exe"), platform::ReadWholeFile(patcher));
+}
+
 TEST_F(BuilderTest, UnattendedBuildRefusesAMissingOrDamagedSetWithoutAsking) {
   struct Case {
     std::string file;
@@ -214,7 +267,8 @@ TEST_F(BuilderTest, UnattendedBuildRefusesAMissingOrDamagedSetWithoutAsking) {
   };
   const Case cases[] = {
       {dir_.File("missing.pts"), nullptr, "could not be found"},
-      {dir_.File("damaged.pts"), "[General]\r\n[List]\r\n[Other]\r\n", "not in a recognizable format"},
+      {dir_.File("damaged.pts"), "[General]\r\n[List]\r\n[Other]\r\n",
+       "not in a recognizable format"},
   };
   for (const Case& c : cases) {
     platform::RemoveFile(LogPath());

@@ -8,6 +8,7 @@
 
 #include "gui/driver.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/wide_path.h"
 #include "programs/runtime/runtime_resources.h"
 #include "unit/win32/update_wizard_fixture.h"
 
@@ -44,11 +45,11 @@ class UpdateWizardGuiTest : public UpdateWizardTest {
   int WalkThrough(const std::string& patcher, const std::string& prefix,
                   const std::string& target) {
     WriteTree(target, oldTree_);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + patcher + "\" /D=\"" + target + "\"";
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    std::wstring commandLine = platform::WideText("\"" + patcher + "\" /D=\"" + target + "\"");
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
       ADD_FAILURE() << "cannot start " << patcher;
       return -1;
@@ -93,8 +94,9 @@ class UpdateWizardGuiTest : public UpdateWizardTest {
 
     // Another program holds a file that the update replaces: the wizard asks
     // on its progress page, and goes on once the file is free.
-    platform::UniqueHandle held(CreateFileA((target + "\\bin\\core.dll").c_str(), GENERIC_READ,
-                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::UniqueHandle held(CreateFileW(platform::WidePath(target + "\\bin\\core.dll").c_str(),
+                                            GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            0, nullptr));
     ASSERT_TRUE(held);
     PressButton(sheet, PSBTN_NEXT);
     HWND question = WaitFor([&] { return FindDialog(processId, sheet); });
@@ -111,10 +113,15 @@ class UpdateWizardGuiTest : public UpdateWizardTest {
   }
 };
 
+// The English walk goes to a folder named in Cyrillic and Japanese with an
+// emoji, as below a user's profile: the folder page shows it whole.
 TEST_F(UpdateWizardGuiTest, EveryPageInEnglishAndFrench) {
-  const std::string english = BuildPatcher("UpdateWizard_en", "DemoEnglish",
-                                           "Version 2.0\r\n\r\n- Faster start\r\n- Notes");
-  const std::string target = dir_.File("english");
+  const std::string english = BuildPatcher(
+      "UpdateWizard_en", "DemoEnglish",
+      "Version 2.0\r\n\r\n- Faster start\r\n- Notes\r\n- \u0418\u043C\u0435\u043D\u0430 "
+      "\u65E5\u672C\u8A9E");
+  const std::string target =
+      dir_.File("\u0414\u043C\u0438\u0442\u0440\u0438\u0439\\\u65E5\u672C\u8A9E App \U0001F389");
   EXPECT_EQ(WalkThrough(english, "wizard-en", target), static_cast<int>(PatcherExitCode::kSuccess));
   EXPECT_EQ(ReadTree(target), newTree_);
 
@@ -152,10 +159,15 @@ TEST_F(UpdateWizardGuiTest, ButtonsSpeakThePatchersLanguage) {
     const char* finish;
   };
   const Case cases[] = {
-      {"UpdateWizard_fr", "< &Pr\xC3\xA9""c\xC3\xA9""dent", "&Suivant >", "&Mettre \xC3\xA0 jour",
-       "Annuler", "&Terminer"},
-      {"UpdateWizard_de", "< &Zur\xC3\xBC""ck", "&Weiter >", "&Aktualisieren", "Abbrechen",
-       "&Fertig stellen"},
+      {"UpdateWizard_fr",
+       "< &Pr\xC3\xA9"
+       "c\xC3\xA9"
+       "dent",
+       "&Suivant >", "&Mettre \xC3\xA0 jour", "Annuler", "&Terminer"},
+      {"UpdateWizard_de",
+       "< &Zur\xC3\xBC"
+       "ck",
+       "&Weiter >", "&Aktualisieren", "Abbrechen", "&Fertig stellen"},
       {"UpdateWizard_en", "< &Back", "&Next >", "&Update", "Cancel", "&Finish"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/common/strings.h"
+#include "support/demo_update.h"
 #include "unit/win32/update_wizard_fixture.h"
 
 namespace mw {
@@ -20,6 +21,37 @@ TEST_F(UpdateWizardTest, UnattendedRunTurnsTheOldFolderIntoTheNewOne) {
                                  dir_.File("errors.txt")),
             static_cast<int>(PatcherExitCode::kSuccess));
   EXPECT_EQ(ReadTree(target), newTree_);
+}
+
+// Names in any script, in a folder below a user's profile named in Cyrillic
+// and Japanese with an emoji: every path reaches the wide-character API whole
+// and the log reads back as UTF-8.
+TEST_F(UpdateWizardTest, UnattendedRunInAFolderOfAnyLanguage) {
+  oldTree_ = test::UnicodeOldTree();
+  newTree_ = test::UnicodeNewTree();
+  WriteTree(dir_.File("old"), oldTree_);
+  WriteTree(dir_.File("new"), newTree_);
+  set_ = CPatchSet();
+  set_.ApplicationName = "\u65E5\u672C\u8A9E App";
+  set_.CreateBackupsCheckboxSet = false;
+  data_.clear();
+  AddItem(set_, data_, kActionUpdate, "{app}", "\u0447\u0438\u0442\u0430\u0442\u044C.txt");
+  AddItem(set_, data_, kActionUpdate, "{app}\\\u65E5\u672C\u8A9E", "\uD55C\uAD6D\uC5B4.dll");
+  AddItem(set_, data_, kActionRemove, "{app}", "\u03B1\u03C1\u03C7\u03B5\u03AF\u03BF.dat");
+  AddItem(set_, data_, kActionAdd, "{app}\\\u0645\u0644\u0641 \U0001F389", "party.txt");
+  const std::string patcher = BuildPatcher("UpdateWizard_en", "\u66F4\u65B0");
+
+  const std::string target =
+      dir_.File("\u0414\u043C\u0438\u0442\u0440\u0438\u0439\\\u65E5\u672C\u8A9E App \U0001F389");
+  ASSERT_EQ(RunOn(patcher, oldTree_, target), static_cast<int>(PatcherExitCode::kSuccess))
+      << platform::ReadWholeFile(dir_.File("update.log")).value_or("(no log)");
+  EXPECT_EQ(ReadTree(target), newTree_);
+
+  const std::string log = platform::ReadWholeFile(dir_.File("update.log")).value_or("");
+  EXPECT_TRUE(log.starts_with("\xEF\xBB\xBF")) << log;
+  EXPECT_NE(log.find("\u0414\u043C\u0438\u0442\u0440\u0438\u0439"), std::string::npos) << log;
+  EXPECT_NE(log.find("\uD55C\uAD6D\uC5B4.dll"), std::string::npos) << log;
+  EXPECT_EQ(log.find("???"), std::string::npos) << log;
 }
 
 TEST_F(UpdateWizardTest, DamagedOrCutPatcherChangesNothing) {

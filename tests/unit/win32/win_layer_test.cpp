@@ -1,9 +1,10 @@
 // The thin Win32 layer: binding, trapping and unbinding of window objects,
-// pumping messages during long work, and ANSI text conversion.
+// pumping messages during long work, and text conversion.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "platform/code_page.h"
 #include "programs/win/message_loop.h"
 #include "programs/win/text.h"
 #include "programs/win/window_base.h"
@@ -84,11 +85,10 @@ TEST(MessageLoopTest, PumpHandlesWaitingMessagesAndPassesQuitOn) {
   EXPECT_EQ(RunMessageLoop(), 3);
 }
 
-TEST(TextTest, ConvertsBetweenTheAnsiCodePageAndWideText) {
-  // The test prefix runs with code page 1252.
-  ASSERT_EQ(::GetACP(), 1252u);
-  EXPECT_EQ(Widen("caf\xE9 \\{app}"), L"caf\u00E9 \\{app}");
-  EXPECT_EQ(Narrow(L"caf\u00E9"), "caf\xE9");
+TEST(TextTest, ConvertsBetweenUtf8AndWideTextWhateverTheCodePage) {
+  // The test prefix runs with code page 1252, which plays no part.
+  EXPECT_EQ(Widen("caf\u00E9 \\{app}"), L"caf\u00E9 \\{app}");
+  EXPECT_EQ(Narrow(L"caf\u00E9"), "caf\u00E9");
   EXPECT_EQ(Widen(""), L"");
 
   struct Case {
@@ -99,16 +99,30 @@ TEST(TextTest, ConvertsBetweenTheAnsiCodePageAndWideText) {
       {L"", true},
       {L"Setup.exe", true},
       {L"R\u00E9sum\u00E9.txt", true},
-      {L"\u0142\u00F3d\u017A.txt", false},  // Polish letters: 1252 has only "ó"
-      {L"\u65E5\u672C.dat", false},
+      {L"\u0142\u00F3d\u017A.txt", true},
+      {L"\u65E5\u672C.dat", true},
+      {L"party \U0001F389", true},
+      {L"lone \xD800 half", false},
+      {L"\xDC00", false},
   };
   for (const Case& c : cases) {
     const auto narrowed = NarrowExact(c.wide);
     EXPECT_EQ(narrowed.has_value(), c.exact);
     if (narrowed) {
       EXPECT_EQ(Widen(*narrowed), c.wide);
+    } else {
+      EXPECT_NE(Narrow(c.wide).find("\uFFFD"), std::string::npos);
     }
   }
+}
+
+TEST(TextTest, TheSystemCodePageReadsAndWritesOnlyWhatFitsIt) {
+  const platform::AnsiCodePage& codePage = platform::SystemCodePage();
+  EXPECT_EQ(codePage.toUtf8("caf\xE9"), "caf\u00E9");
+  EXPECT_EQ(codePage.fromUtf8("caf\u00E9"), "caf\xE9");
+  EXPECT_FALSE(
+      codePage.fromUtf8("\u0142\u00F3d\u017A").has_value());  // no best fit: "l" is not "ł"
+  EXPECT_FALSE(codePage.fromUtf8("\u65E5\u672C").has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/app/main_window_rules.h"
 #include "platform/file_system.h"
 #include "platform/win32/prompt_win32.h"
+#include "programs/win/text.h"
 
 namespace mw::builder {
 
@@ -37,7 +38,8 @@ std::string DefaultHelpFile() {
 }
 
 HelpViewer::HelpViewer(std::string helpFile, HelpCall call)
-    : helpFile_(helpFile.empty() ? DefaultHelpFile() : std::move(helpFile)), call_(std::move(call)) {}
+    : helpFile_(helpFile.empty() ? DefaultHelpFile() : std::move(helpFile)),
+      call_(std::move(call)) {}
 
 HelpViewer::~HelpViewer() {
   CloseAll();
@@ -60,7 +62,7 @@ bool HelpViewer::Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome) 
     if (!library_) library_ = ::LoadLibraryW(L"hhctrl.ocx");
     if (library_) {
       htmlHelp_ = reinterpret_cast<HtmlHelpFunction>(
-          reinterpret_cast<void*>(::GetProcAddress(library_, "HtmlHelpA")));
+          reinterpret_cast<void*>(::GetProcAddress(library_, "HtmlHelpW")));
     }
     if (!htmlHelp_) {
       Tell(owner, prompt,
@@ -74,7 +76,10 @@ bool HelpViewer::Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome) 
 }
 
 HWND HelpViewer::Call(HWND owner, const char* file, UINT command) {
-  return call_ ? call_(owner, file, command) : htmlHelp_(owner, file, command, 0);
+  if (call_) return call_(owner, file, command);
+  // The help file's folder may be named in any script.
+  const std::wstring wide = file ? win::Widen(file) : std::wstring();
+  return htmlHelp_(owner, file ? wide.c_str() : nullptr, command, 0);
 }
 
 HelpViewer::Outcome HelpViewer::ShowContents(HWND owner, platform::IPrompt* prompt) {

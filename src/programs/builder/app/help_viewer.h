@@ -26,8 +26,9 @@ class HelpViewer {
     kFailed,        // HTML Help refused; nothing is said
   };
 
-  // What HTML Help is asked: HtmlHelpA's arguments (the file, with "::/"
-  // and a topic, and ">" and the window type; or nothing for HH_CLOSE_ALL).
+  // What HTML Help is asked: HtmlHelpW's arguments, the file in UTF-8 (with
+  // "::/" and a topic, and ">" and the window type; or nothing for
+  // HH_CLOSE_ALL).
   using HelpCall = std::function<HWND(HWND owner, const char* file, UINT command)>;
 
   // helpFile: the full path of the .chm; empty: Mendwell.chm in the
@@ -50,7 +51,7 @@ class HelpViewer {
   void CloseAll();
 
  private:
-  using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+  using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
   // Checks the file and loads HTML Help; the outcome when either fails.
   bool Ready(HWND owner, platform::IPrompt* prompt, Outcome& outcome);

@@ -51,8 +51,9 @@ class DetailsPage : public win::DialogBase {
   virtual void SetRegisterServer(std::int16_t code) = 0;
   virtual std::int16_t Force() const { return 0; }
   virtual void SetForce(std::int16_t) {}
-  // The names of files and folders on the page, each exact in the ANSI code
-  // page; otherwise the warning, the focus on the first bad box, and false.
+  // The names of files and folders on the page, each with a UTF-8 form (no
+  // unpaired surrogate); otherwise the warning, the focus on the first bad
+  // box, and false.
   bool CheckExactNames(platform::IPrompt& prompt) const;
 
   std::function<void()> changed;

@@ -39,11 +39,21 @@ const std::wstring& WideName(const CommandInfo& command) {
 
 const std::string& AnsiName(const CommandInfo& command) {
   static std::string name;
-  name = app::PlainCaption(command.caption);
+  name = AnsiText(WideName(command));
   return name;
 }
 
 }  // namespace
+
+std::string AnsiText(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
 
 bool CommandBar::OnNotify(const NMHDR* header, LRESULT* result) {
   State& s = *state_;

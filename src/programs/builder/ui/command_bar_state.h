@@ -87,8 +87,9 @@ struct CommandBar::State {
 // The button of a command id, or a separator for app::kSeparator.
 TBBUTTON ToolbarButtonFor(std::string_view id);
 
-// ANSI text (the product's) for the wide-character windows, and back.
-inline std::wstring WideText(std::string_view ansi) { return win::Widen(ansi); }
-inline std::string AnsiText(std::wstring_view wide) { return win::Narrow(wide); }
+// The product's text (UTF-8) for the wide-character windows.
+inline std::wstring WideText(std::string_view text) { return win::Widen(text); }
+// Text in the ANSI code page, for the controls' "A" notifications.
+std::string AnsiText(std::wstring_view wide);
 
 }  // namespace mw::builder

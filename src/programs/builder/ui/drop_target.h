@@ -14,10 +14,9 @@ namespace mw::builder {
 // arrive as WM_DROPFILES.
 void AcceptDroppedFiles(HWND window);
 
-// The full paths of a drop, in the order given, in the ANSI code page; the
-// drop's memory is released. A name the code page cannot hold exactly comes
-// out with the code page's default character, so that opening it fails with
-// the usual message instead of opening another file.
+// The full paths of a drop, in the order given; the drop's memory is
+// released. A name with an unpaired surrogate comes out with U+FFFD, so that
+// opening it fails with the usual message instead of opening another file.
 std::vector<std::string> TakeDroppedFiles(HDROP drop);
 
 }  // namespace mw::builder

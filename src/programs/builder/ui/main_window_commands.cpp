@@ -116,7 +116,8 @@ void MainWindow::ToolClick(const std::string& id) {
     } else if (id == "ID_RunPatcher") {
       RunPatcherCommand();
     } else if (id == "ID_QuiverlyOntheWeb") {
-      ::ShellExecuteA(Window(), "open", kWebPage, nullptr, nullptr, SW_SHOWNORMAL);
+      ::ShellExecuteW(Window(), L"open", win::Widen(kWebPage).c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
       clearStatus = true;
     } else if (id == "ID_AboutQvPatchCreator") {
       ShowAbout();
