@@ -216,9 +216,9 @@ TEST(PatcherReaderTest, FieldsThatLieAreRefusedEvenWithAMatchingChecksum) {
       {"a header end marker moved", [&](std::string& b, auto&) { b[b.find("%PSH2%") + 3] = '3'; },
        PatcherFailure::kBadMarker},
       {"data of the first format, names in a code page",
-       [&](std::string& b, auto&) { b[header + 4] = '1'; }, PatcherFailure::kBadValue},
+       [&](std::string& b, auto&) { b[header + 4] = '1'; }, PatcherFailure::kBadMarker},
       {"data of a later format", [&](std::string& b, auto&) { b[header + 4] = '4'; },
-       PatcherFailure::kBadValue},
+       PatcherFailure::kBadMarker},
       {"no header marker at all", [&](std::string& b, auto&) { b[header + 1] = 'X'; },
        PatcherFailure::kBadMarker},
   };

@@ -76,6 +76,29 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
          EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+namespace {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+}  // namespace
+
+std::string AsciiToLower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = AsciiLower(c);
+  return result;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+bool EndsWithAsciiNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         EqualsAsciiNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 std::size_t NoCaseHash::operator()(std::string_view text) const {
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
   for (std::size_t at = 0; at < text.size();) {

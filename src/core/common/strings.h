@@ -24,6 +24,13 @@ int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 
+// The same for text whose letters that matter are ASCII by definition
+// (folder tokens, switches, device names, extensions): only A to Z fold,
+// every other byte compares as itself. The patcher runtime needs no more.
+std::string AsciiToLower(std::string_view text);
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+bool EndsWithAsciiNoCase(std::string_view text, std::string_view suffix);
+
 // Hash and equality for case-insensitive keys of unordered containers.
 struct NoCaseHash {
   std::size_t operator()(std::string_view text) const;

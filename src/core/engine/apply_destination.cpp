@@ -20,7 +20,7 @@ bool IsReservedDeviceName(std::string_view step) {
   std::string_view base = step.substr(0, step.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   for (const auto device : kDevices) {
-    if (EqualsNoCase(base, device)) return true;
+    if (EqualsAsciiNoCase(base, device)) return true;
   }
   return false;
 }
@@ -73,7 +73,7 @@ std::optional<std::string> ResolveDestination(const PatcherItemRecord& item,
     if (steps.size() < 2) return refuse("no folder after its drive");
     folder = std::string(root);
   } else if (!root.empty() && root.front() == '{') {
-    const auto found = folders.find(ToLower(root));
+    const auto found = folders.find(AsciiToLower(root));
     if (found == folders.end())
       return refuse("the folder " + std::string(root) + ", which is not known here");
     folder = platform::FromNativePath(found->second);
@@ -98,7 +98,7 @@ std::string DestinationRoot(const PatcherItemRecord& item, const FolderMap& fold
   const std::string_view path = item.Path;
   const auto slash = path.find('\\');
   if (path.front() == '{') {
-    std::string folder = platform::FromNativePath(folders.at(ToLower(path.substr(0, slash))));
+    std::string folder = platform::FromNativePath(folders.at(AsciiToLower(path.substr(0, slash))));
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;
   }

@@ -22,13 +22,12 @@
 
 namespace mw {
 
-// The header's first marker names the format of the data. Format 1
-// ("%PSH1%") held its texts in the ANSI code page of the machine that built
-// it, which a machine of another code page read as other names; format 3
-// holds them in UTF-8 (2 is skipped: "%PSH2%" ends every header).
-inline constexpr std::int32_t kPatcherDataFormat = 3;
+// The header's first marker names the format of the data, and a reader
+// takes only its own. Format 1 ("%PSH1%") held its texts in the ANSI code
+// page of the machine that built it, which a machine of another code page
+// read as other names; format 3 holds them in UTF-8 (2 is skipped: "%PSH2%"
+// ends every header).
 inline constexpr std::string_view kHeaderStartMarker = "%PSH3%";
-inline constexpr std::string_view kHeaderMarkerPrefix = "%PSH";
 inline constexpr std::string_view kHeaderEndMarker = "%PSH2%";
 inline constexpr std::string_view kItemStartMarker = "%PIH1%";
 inline constexpr std::string_view kItemEndMarker = "%PIH2%";

@@ -81,26 +81,10 @@ class FieldReader {
   std::uint64_t position_;
 };
 
-// The header's first marker, which names the data's format.
-void CheckFormat(FieldReader& in) {
-  const std::string marker = in.Bytes(kMarkerSize, "the marker at the start of the header");
-  if (marker == kHeaderStartMarker) return;
-  const std::string_view number = std::string_view(marker).substr(kHeaderMarkerPrefix.size(), 1);
-  if (marker.starts_with(kHeaderMarkerPrefix) && marker.back() == '%' && number[0] >= '0' &&
-      number[0] <= '9') {
-    RaisePatcherError(PatcherFailure::kBadValue,
-                      "The update data is of format " + std::string(number) +
-                          ", which this program cannot read (it reads format " +
-                          std::to_string(kPatcherDataFormat) + ").");
-  }
-  RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
-                                                    std::string(kHeaderStartMarker) +
-                                                    " at the start of the header is missing.");
-}
-
 PatcherHeader ReadHeader(FieldReader& in) {
   PatcherHeader header;
-  CheckFormat(in);
+  // Data of another format has another first marker.
+  in.Marker(kHeaderStartMarker, "at the start of the header");
   header.ApplicationName = in.Text("the application name");
   header.OldVersionName = in.Text("the old version name");
   header.NewVersionName = in.Text("the new version name");

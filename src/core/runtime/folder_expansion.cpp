@@ -8,7 +8,7 @@ std::optional<std::string> ExpandLeadingToken(std::string_view text, const Token
   if (text.empty() || text.front() != '{') return std::string(text);
   const std::size_t close = text.find('}');
   if (close == std::string_view::npos) return std::nullopt;
-  const auto found = folders.find(ToLower(text.substr(0, close + 1)));
+  const auto found = folders.find(AsciiToLower(text.substr(0, close + 1)));
   if (found == folders.end()) return std::nullopt;
   std::string folder = found->second;
   std::string_view rest = text.substr(close + 1);

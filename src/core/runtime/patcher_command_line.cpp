@@ -30,7 +30,7 @@ namespace {
 
 // The value after "name=" when argument starts with it (any case).
 std::optional<std::string> SwitchValue(std::string_view argument, std::string_view name) {
-  if (argument.size() < name.size() || !EqualsNoCase(argument.substr(0, name.size()), name)) {
+  if (argument.size() < name.size() || !EqualsAsciiNoCase(argument.substr(0, name.size()), name)) {
     return std::nullopt;
   }
   return std::string(argument.substr(name.size()));
@@ -47,9 +47,9 @@ PatcherCommandLine ParsePatcherCommandLine(std::string_view argumentText) {
   const std::vector<std::string> arguments = SplitPatcherArguments(argumentText);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (EqualsNoCase(argument, "/S")) {
+    if (EqualsAsciiNoCase(argument, "/S")) {
       line.silent = true;
-    } else if (argument == "/?" || EqualsNoCase(argument, "/HELP")) {
+    } else if (argument == "/?" || EqualsAsciiNoCase(argument, "/HELP")) {
       line.showUsage = true;
     } else if (auto folder = SwitchValue(argument, "/D=")) {
       while (i + 1 < arguments.size() && !LooksLikeSwitch(arguments[i + 1])) {

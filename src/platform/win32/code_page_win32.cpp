@@ -14,7 +14,7 @@ std::string FromAnsi(std::string_view bytes) {
   const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
-  return utf8::FromUtf16Lossy(AsUtf16(wide));
+  return NarrowText(wide);
 }
 
 std::optional<std::string> ToAnsi(std::string_view text) {

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "core/common/utf8.h"
-
 namespace mw::platform {
 
 namespace {
@@ -14,15 +12,36 @@ constexpr std::size_t kClassicLimit = MAX_PATH - 12;
 
 }  // namespace
 
+// The system's own UTF-8 conversion: the same rules as utf8.h (ill-formed
+// input becomes U+FFFD), without carrying a converter in every program.
 std::wstring WideText(std::string_view text) {
-  const std::u16string units = utf8::ToUtf16(text);
-  return {units.begin(), units.end()};
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
 }
 
-std::string NarrowText(std::wstring_view text) { return utf8::FromUtf16Lossy(AsUtf16(text)); }
+namespace {
+// Empty when the conversion fails (with WC_ERR_INVALID_CHARS: an unpaired
+// surrogate); an empty text converts to an empty one.
+std::string ToUtf8(std::wstring_view text, DWORD flags) {
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, flags, text.data(), size, narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+}  // namespace
+
+std::string NarrowText(std::wstring_view text) { return ToUtf8(text, 0); }
 
 std::optional<std::string> ExactText(std::wstring_view text) {
-  return utf8::FromUtf16(AsUtf16(text));
+  std::string narrow = ToUtf8(text, WC_ERR_INVALID_CHARS);
+  if (narrow.empty() && !text.empty()) return std::nullopt;
+  return narrow;
 }
 
 std::wstring WidePath(const std::string& path) {

@@ -10,11 +10,6 @@
 
 namespace mw::platform {
 
-// wchar_t is 16 bits on Windows: the same units as char16_t.
-inline std::u16string_view AsUtf16(std::wstring_view wide) {
-  return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
-}
-
 std::wstring WideText(std::string_view text);
 
 // The path for a wide-character file function, with forward slashes turned

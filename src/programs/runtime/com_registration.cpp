@@ -88,8 +88,8 @@ bool RegisterInProcessServer(const std::string& path, bool registering, std::str
 }  // namespace
 
 bool RegisterComServer(const std::string& path, bool registering, std::string& failure) {
-  if (EndsWithNoCase(path, ".tlb")) return RegisterTypeLibrary(path, registering, failure);
-  if (EndsWithNoCase(path, ".exe")) return RegisterServerProgram(path, registering, failure);
+  if (EndsWithAsciiNoCase(path, ".tlb")) return RegisterTypeLibrary(path, registering, failure);
+  if (EndsWithAsciiNoCase(path, ".exe")) return RegisterServerProgram(path, registering, failure);
   return RegisterInProcessServer(path, registering, failure);
 }
 

@@ -12,17 +12,18 @@ namespace mw::runtime {
 namespace {
 
 struct StreamState {
-  const std::string* text;
+  const char* bytes;
+  std::size_t size;
   std::size_t position;
 };
 
 DWORD CALLBACK ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
   auto* state = reinterpret_cast<StreamState*>(cookie);
-  const std::size_t left = state->text->size() - state->position;
+  const std::size_t left = state->size - state->position;
   // Whole UTF-16 units only.
   const std::size_t room = static_cast<std::size_t>(wanted) & ~std::size_t{1};
   const std::size_t count = left < room ? left : room;
-  std::memcpy(buffer, state->text->data() + state->position, count);
+  std::memcpy(buffer, state->bytes + state->position, count);
   state->position += count;
   *given = static_cast<LONG>(count);
   return 0;
@@ -44,9 +45,9 @@ void ReadmePage::OnInit() {
   const PatcherHeader& header = Session().data.header;
   const bool rich = header.RtfReadme != 0;
   const std::wstring wide = rich ? std::wstring() : Widen(header.description);
-  const std::string units(reinterpret_cast<const char*>(wide.data()),
-                          wide.size() * sizeof(wchar_t));
-  StreamState state{rich ? &header.description : &units, 0};
+  StreamState state = rich ? StreamState{header.description.data(), header.description.size(), 0}
+                           : StreamState{reinterpret_cast<const char*>(wide.data()),
+                                         wide.size() * sizeof(wchar_t), 0};
   EDITSTREAM stream{};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
   stream.pfnCallback = ReadDescription;

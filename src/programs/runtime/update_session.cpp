@@ -12,7 +12,7 @@ namespace mw::runtime {
 bool UpdateSession::NeedsAppFolder() const {
   if (data.header.HasAppPath != 0) return true;
   for (const PatcherItemRecord& item : data.items) {
-    const std::string path = ToLower(item.Path);
+    const std::string path = AsciiToLower(item.Path);
     if (path == "{app}" || path.rfind("{app}\\", 0) == 0) return true;
   }
   return false;
