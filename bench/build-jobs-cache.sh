@@ -68,9 +68,15 @@ timed cold-cache -j "$jobs" --cache "$work/cache"
 same cold-j1 cold-cache
 timed warm -j "$jobs" --cache "$work/cache"
 same cold-j1 warm
-# A small text file of the tree, changed the way a release changes one.
-small=$(find "$work/new" -type f -size -8k -name '*.md' | sort | head -n 1)
-echo "changed: ${small#"$work/new/"}"
+# The smallest file of the new tree that the set adds or updates, changed
+# once more.
+small=
+while read -r _ file; do
+  relative=${file#"$work/new/"}
+  cmp -s "$file" "$work/old/$relative" 2>/dev/null || { small=$file; break; }
+done < <(find "$work/new" -type f -printf '%s %p\n' | sort -n)
+[[ -n $small ]] || { echo "no added or changed file in the tree" >&2; exit 1; }
+echo "changed: ${small#"$work/new/"} ($(stat -c %s "$small") bytes)"
 printf '\nOne more line of this release.\n' >>"$small"
 timed one-changed -j "$jobs" --cache "$work/cache"
 cmp -s "$work/cold-j1.exe" "$work/one-changed.exe" && { echo "the change made no difference" >&2; exit 1; }

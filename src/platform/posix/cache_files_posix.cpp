@@ -2,24 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "platform/file_system.h"
+#include "platform/posix/xdg_folders_posix.h"
 
 namespace mw::platform {
 
 namespace {
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
-  return "/tmp";
-}
-
 std::int64_t Nanoseconds(const timespec& time) {
   return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
@@ -27,11 +17,7 @@ std::int64_t Nanoseconds(const timespec& time) {
 
 std::string UserCacheFolder() noexcept {
   try {
-    // The base directory rules allow only absolute paths; anything else is ignored.
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string folder = cache && cache[0] == '/' ? cache : HomeFolder() + "/.cache";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/mendwell";
+    return XdgBaseFolder("XDG_CACHE_HOME", "/.cache") + "/mendwell";
   } catch (...) {
     return {};
   }

@@ -339,7 +339,7 @@ TEST_F(BuilderDialogsTest, ASecondBuildOfAnUnchangedSetComesFromTheCacheUntilOpt
   for (const auto& file : platform::ListStampedFiles(cache)) {
     platform::RemoveFile(cache + "\\" + file.name);
   }
-  auto builder = Start("\"" + set_.PathFileName + "\" /m");
+  auto builder = Start("\"" + set_.PathFileName + "\"");
   HWND main = builder->MainWindow(kMainClass);
   ASSERT_NE(main, nullptr);
   const std::string patcher = dir_.File("sample.exe");
@@ -379,6 +379,7 @@ TEST_F(BuilderDialogsTest, ASecondBuildOfAnUnchangedSetComesFromTheCacheUntilOpt
   HWND general = WaitFor([&] { return PageWith(options, IDC_OPT_BUILDCACHE, false); });
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(SendDlgItemMessageW(general, IDC_OPT_BUILDCACHE, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(gui::Photograph(options, "builder-options-build-cache"));
   SendDlgItemMessageW(general, IDC_OPT_BUILDCACHE, BM_SETCHECK, BST_UNCHECKED, 0);
   Press(options, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
