@@ -5,12 +5,11 @@
 namespace mw::cli {
 namespace {
 
-const ArgumentRules kRules = {
-    .options = {{"output", true, false},
-                {"folder", true, true},
-                {"yes", false, false},
-                {"jobs", true, false, 'j'}},
-    .positionalNames = {"OLD", "NEW"}};
+const ArgumentRules kRules = {.options = {{"output", true, false},
+                                          {"folder", true, true},
+                                          {"yes", false, false},
+                                          {"jobs", true, false, 'j'}},
+                              .positionalNames = {"OLD", "NEW"}};
 
 std::string Describe(const ParsedArguments& parsed) {
   std::string text;

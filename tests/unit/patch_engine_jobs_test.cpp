@@ -106,16 +106,15 @@ TEST_F(PatchEngineJobsTest, TheCacheServesUnchangedPairsAndRecomputesDamagedOnes
       {"a data byte changed",
        [&] { damageFirstEntry([](std::string& b) { b[b.size() - 3] ^= 0x10; }); }, 1, 1,
        "5 of 6 differences came from the cache."},
-      {"cut short", [&] { damageFirstEntry([](std::string& b) { b.resize(b.size() / 2); }); }, 4,
-       1, "5 of 6 differences came from the cache."},
+      {"cut short", [&] { damageFirstEntry([](std::string& b) { b.resize(b.size() / 2); }); }, 4, 1,
+       "5 of 6 differences came from the cache."},
       {"a hash in the header changed",
        [&] { damageFirstEntry([](std::string& b) { b[20] ^= 0x01; }); }, 1, 1,
        "5 of 6 differences came from the cache."},
       {"emptied", [&] { damageFirstEntry([](std::string& b) { b.clear(); }); }, 1, 1,
        "5 of 6 differences came from the cache."},
-      {"one new file changed",
-       [&] { Write("new_f1.dll", SampleBytes(1, 4000) + "a little more"); }, 2, 1,
-       "5 of 6 differences came from the cache."},
+      {"one new file changed", [&] { Write("new_f1.dll", SampleBytes(1, 4000) + "a little more"); },
+       2, 1, "5 of 6 differences came from the cache."},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

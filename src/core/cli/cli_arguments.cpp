@@ -27,8 +27,9 @@ const OptionRule* FindOption(const ArgumentRules& rules, const std::string& name
 }
 
 const OptionRule* FindLetter(const ArgumentRules& rules, char letter) {
-  const auto found = std::find_if(rules.options.begin(), rules.options.end(),
-                                  [&](const OptionRule& option) { return option.letter == letter; });
+  const auto found =
+      std::find_if(rules.options.begin(), rules.options.end(),
+                   [&](const OptionRule& option) { return option.letter == letter; });
   return found == rules.options.end() ? nullptr : &*found;
 }
 

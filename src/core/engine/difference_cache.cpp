@@ -91,7 +91,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // An entry, or the temporary file of one being written (AtomicFileSink names
 // it "<entry>.~<unique>").
 bool IsCacheFile(const std::string& name) {
-  return EndsWith(name, kEntrySuffix) || name.find(std::string(kEntrySuffix) + ".~") != std::string::npos;
+  return EndsWith(name, kEntrySuffix) ||
+         name.find(std::string(kEntrySuffix) + ".~") != std::string::npos;
 }
 
 // True when the compiler output is a patch in the key's format between the

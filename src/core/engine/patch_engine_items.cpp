@@ -53,7 +53,8 @@ void CPatchEngine::WriteItems(BuildState& build, ProcedureTrap& trap, EngineEven
     }
     raise.StatusText("Processing item '" + ItemDisplayName(item) + "'");
     raise.Progress(ProgressPercent(i, count));
-    WriteItem(item, [&] { return differences.Take(i - 1); }, build, trap, raise);
+    const auto difference = [&] { return differences.Take(i - 1); };
+    WriteItem(item, difference, build, trap, raise);
   }
   differences.Stop();
   if (!build.stopped) ReportCachedDifferences(build, raise);

@@ -1,6 +1,7 @@
 #include "platform/cache_files.h"
 
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include "platform/win32/handle.h"
@@ -17,8 +18,8 @@ std::int64_t Ticks(const FILETIME& time) {
 std::string UserCacheFolder() noexcept {
   try {
     wchar_t local[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
-                                  local)) ||
+    if (FAILED(
+            ::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) ||
         !local[0]) {
       return {};
     }

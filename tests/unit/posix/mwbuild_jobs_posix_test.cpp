@@ -54,7 +54,8 @@ TEST_F(MwbuildJobsTest, AnyNumberOfJobsBuildsTheSamePatcher) {
   ASSERT_EQ(one.exitCode, 0) << one.out << one.err;
   EXPECT_EQ(CacheLine(one.out), "");
   for (const char* jobs : {"-j 2", "-j4", "--jobs=8", ""}) {
-    const auto many = mwbuild_.Run(BuildCommand("many.exe", std::string(jobs) + " --no-cache --yes"));
+    const auto many =
+        mwbuild_.Run(BuildCommand("many.exe", std::string(jobs) + " --no-cache --yes"));
     ASSERT_EQ(many.exitCode, 0) << jobs << many.out << many.err;
     EXPECT_TRUE(Patcher("many.exe") == Patcher("one.exe")) << jobs;
     // The same lines in the same order, but for the patcher's name.
@@ -81,8 +82,7 @@ TEST_F(MwbuildJobsTest, TheSecondBuildComesFromTheCacheInTheUsersCacheFolder) {
 
   // --cache names another folder, which starts empty.
   const std::string other = dir_.File("shared cache");
-  const auto elsewhere =
-      mwbuild_.Run(BuildCommand("elsewhere.exe", "--cache " + Quoted(other)));
+  const auto elsewhere = mwbuild_.Run(BuildCommand("elsewhere.exe", "--cache " + Quoted(other)));
   ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.out << elsewhere.err;
   EXPECT_EQ(CacheLine(elsewhere.out), "0 of " + total);
   EXPECT_EQ(platform::ListStampedFiles(other).size(),

@@ -350,10 +350,13 @@ TEST_F(BuilderDialogsTest, ASecondBuildOfAnUnchangedSetComesFromTheCacheUntilOpt
     platform::RemoveFile(patcher);
     EXPECT_TRUE(WaitUntil([&] { return (State(main, "ID_BuildPatcher") & kEnabled) != 0; }));
     Command(main, "ID_BuildPatcher");
-    EXPECT_TRUE(WaitUntil([&] {
-      return platform::FileExists(patcher) && (State(main, "ID_BuildPatcher") & kEnabled) != 0 &&
-             StatusHas(main, "Done building");
-    }, 60000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return platform::FileExists(patcher) &&
+                 (State(main, "ID_BuildPatcher") & kEnabled) != 0 &&
+                 StatusHas(main, "Done building");
+        },
+        60000));
     return platform::ReadWholeFile(patcher).value_or("<missing>");
   };
   // The pane's line about the cache ("" when it has none).
