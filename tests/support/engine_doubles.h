@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ class MemoryResources : public platform::IResourceLibrary {
 };
 
 // Records each launch; runs it through CShell when `delegate` is set, else
-// answers with `exitCode`.
+// answers with `exitCode`. Safe to call from several threads at once.
 class RecordingLauncher : public IProgramLauncher {
  public:
   struct Launch {
@@ -81,12 +82,17 @@ class RecordingLauncher : public IProgramLauncher {
 
   int LaunchProgram(const std::string& program, const std::string& arguments,
                     const std::string& startFolder, platform::WindowShow show) override {
-    launches_.push_back({program, arguments, startFolder, show});
+    {
+      std::lock_guard lock(mutex_);
+      launches_.push_back({program, arguments, startFolder, show});
+    }
     return delegate ? CShell().LaunchProgram(program, arguments, startFolder, show) : exitCode;
   }
+  // Read when no build runs.
   const std::vector<Launch>& Launches() const { return launches_; }
 
  private:
+  std::mutex mutex_;
   std::vector<Launch> launches_;
 };
 

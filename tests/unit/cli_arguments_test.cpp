@@ -5,9 +5,11 @@
 namespace mw::cli {
 namespace {
 
-const ArgumentRules kRules = {
-    .options = {{"output", true, false}, {"folder", true, true}, {"yes", false, false}},
-    .positionalNames = {"OLD", "NEW"}};
+const ArgumentRules kRules = {.options = {{"output", true, false},
+                                          {"folder", true, true},
+                                          {"yes", false, false},
+                                          {"jobs", true, false, 'j'}},
+                              .positionalNames = {"OLD", "NEW"}};
 
 std::string Describe(const ParsedArguments& parsed) {
   std::string text;
@@ -15,6 +17,7 @@ std::string Describe(const ParsedArguments& parsed) {
   text += " output=" + parsed.Value("output").value_or("-");
   for (const auto& f : parsed.Values("folder")) text += " folder=" + f;
   if (parsed.Has("yes")) text += " yes";
+  if (const auto jobs = parsed.Value("jobs")) text += " jobs=" + *jobs;
   return text;
 }
 
@@ -32,6 +35,10 @@ TEST(CliArgumentsTest, AcceptedCommandLines) {
        "[a][b] output=- folder={app}=1 folder={sys}=2 yes"},
       {{"--", "--yes", "-"}, "[--yes][-] output=-"},
       {{"a", "--output", "--yes", "b"}, "[a][b] output=--yes"},
+      {{"a", "-j", "4", "b"}, "[a][b] output=- jobs=4"},
+      {{"-j2", "a", "b"}, "[a][b] output=- jobs=2"},
+      {{"a", "b", "--jobs=3"}, "[a][b] output=- jobs=3"},
+      {{"a", "--", "-j"}, "[a][-j] output=-"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(ParseArguments(c.arguments, kRules)), c.parsed) << c.parsed;
@@ -53,6 +60,9 @@ TEST(CliArgumentsTest, RefusedCommandLinesSayWhy) {
       {{"a", "b", "--yes=1"}, "option '--yes' takes no value"},
       {{"a", "b", "--output", "x", "--output", "y"}, "option '--output' is given more than once"},
       {{"a", "b", "--yes", "--yes"}, "option '--yes' is given more than once"},
+      {{"a", "b", "-j"}, "option '-j' needs a value"},
+      {{"a", "b", "-j", "1", "--jobs", "2"}, "option '--jobs' is given more than once"},
+      {{"a", "b", "-o", "x"}, "unknown option '-o'"},
   };
   for (const auto& c : cases) {
     try {

@@ -43,6 +43,7 @@ TEST_F(OptionsRulesTest, DefaultsWhenNothingIsStored) {
   EXPECT_FALSE(v.autoSave);
   EXPECT_TRUE(v.warnOverwrite);
   EXPECT_FALSE(v.msgBoxAfterBuild);
+  EXPECT_TRUE(v.useBuildCache);
   EXPECT_TRUE(v.mainWindow);
   EXPECT_TRUE(v.eachWindow);
   EXPECT_EQ(v.mruEntries, 4);
@@ -90,6 +91,7 @@ TEST_F(OptionsRulesTest, LogSizeBoxClamping) {
 TEST_F(OptionsRulesTest, OkSavesEverySettingAndShrinksTheList) {
   OptionsValues v = LoadOptions(settings_);
   v.autoSave = true;
+  v.useBuildCache = false;
   v.eachWindow = false;
   v.reportErrors = false;
   v.mruEntries = 5;
@@ -103,12 +105,14 @@ TEST_F(OptionsRulesTest, OkSavesEverySettingAndShrinksTheList) {
   EXPECT_EQ(v.logFileSize, "512");
   EXPECT_EQ(settings_.GetSetting("Settings\\Actions", "AutoSave"), SettingValue("True"));
   EXPECT_EQ(settings_.GetSetting("Settings\\Actions", "AutoExpand"), SettingValue("True"));
+  EXPECT_EQ(settings_.GetSetting("Settings\\Actions", "UseBuildCache"), SettingValue("False"));
   EXPECT_EQ(settings_.GetSetting("Settings\\Persistence", "EachWindow"), SettingValue("False"));
   EXPECT_EQ(settings_.GetSetting("Settings\\MRU", "MRUEntries"), SettingValue(std::int32_t{5}));
   EXPECT_EQ(settings_.GetSetting("Settings\\EH", "ReportErrors"), SettingValue("False"));
   EXPECT_EQ(settings_.GetSetting("Settings\\EH", "LogFileSize"), SettingValue("512"));
   const OptionsValues back = LoadOptions(settings_);
   EXPECT_TRUE(back.autoSave);
+  EXPECT_FALSE(back.useBuildCache);
   EXPECT_FALSE(back.eachWindow);
   EXPECT_EQ(back.mruEntries, 5);
 }

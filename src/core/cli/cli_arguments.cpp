@@ -26,6 +26,13 @@ const OptionRule* FindOption(const ArgumentRules& rules, const std::string& name
   return found == rules.options.end() ? nullptr : &*found;
 }
 
+const OptionRule* FindLetter(const ArgumentRules& rules, char letter) {
+  const auto found =
+      std::find_if(rules.options.begin(), rules.options.end(),
+                   [&](const OptionRule& option) { return option.letter == letter; });
+  return found == rules.options.end() ? nullptr : &*found;
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
@@ -48,7 +55,22 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
       onlyPositional = true;
       continue;
     }
-    if (argument.rfind("--", 0) != 0) throw UsageError("unknown option '" + argument + "'");
+    if (argument.rfind("--", 0) != 0) {
+      // "-j 4" or "-j4": a one-letter form, which always takes a value.
+      const OptionRule* rule = FindLetter(rules, argument[1]);
+      if (!rule || !rule->takesValue) throw UsageError("unknown option '" + argument + "'");
+      if (parsed.Has(rule->name) && !rule->repeatable) {
+        throw UsageError("option '--" + rule->name + "' is given more than once");
+      }
+      if (argument.size() > 2) {
+        parsed.Add(rule->name, argument.substr(2));
+      } else if (i + 1 < arguments.size()) {
+        parsed.Add(rule->name, arguments[++i]);
+      } else {
+        throw UsageError("option '" + argument + "' needs a value");
+      }
+      continue;
+    }
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
     const OptionRule* rule = FindOption(rules, name);

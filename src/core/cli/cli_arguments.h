@@ -1,5 +1,6 @@
 // The arguments of one mwbuild command: positional arguments and options in
-// the GNU style ("--output FILE" or "--output=FILE", "--yes"). Anything else
+// the GNU style ("--output FILE" or "--output=FILE", "--yes"). An option may
+// also have a one-letter form ("-j 4" or "-j4" for "--jobs 4"). Anything else
 // that starts with "-" is an unknown option; after "--" every argument is
 // positional.
 #pragma once
@@ -24,6 +25,7 @@ struct OptionRule {
   std::string name;  // without the dashes: "output"
   bool takesValue = false;
   bool repeatable = false;  // may be given more than once ("--folder")
+  char letter = 0;          // the one-letter form ('j' for "-j"), if any
 };
 
 struct ArgumentRules {

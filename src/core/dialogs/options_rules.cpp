@@ -5,6 +5,7 @@
 
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/engine/difference_cache.h"
 
 namespace mw {
 namespace {
@@ -44,6 +45,7 @@ OptionsValues LoadOptions(const CAppSettings& settings) {
   trap.Step([&] { v.autoSave = settings.GetBoolean(kActions, "AutoSave", false); });
   trap.Step([&] { v.warnOverwrite = settings.GetBoolean(kActions, "WarnOverwrite", true); });
   trap.Step([&] { v.msgBoxAfterBuild = settings.GetBoolean(kActions, "MsgBoxAfterBuild", false); });
+  trap.Step([&] { v.useBuildCache = settings.GetBoolean(kActions, kUseBuildCacheSetting, true); });
   trap.Step([&] { v.mainWindow = settings.GetBoolean(kPersistence, "MainWindow", true); });
   trap.Step([&] { v.eachWindow = settings.GetBoolean(kPersistence, "EachWindow", true); });
   trap.Step([&] {
@@ -78,6 +80,7 @@ void SaveOptions(OptionsValues& v, CAppSettings& settings, IRecentFilesTarget* r
     settings.SaveSetting(kActions, "LoadLast", v.loadLast);
     settings.SaveSetting(kActions, "WarnOverwrite", v.warnOverwrite);
     settings.SaveSetting(kActions, "MsgBoxAfterBuild", v.msgBoxAfterBuild);
+    settings.SaveSetting(kActions, kUseBuildCacheSetting, v.useBuildCache);
     settings.SaveSetting(kPersistence, "MainWindow", v.mainWindow);
     settings.SaveSetting(kPersistence, "EachWindow", v.eachWindow);
   });

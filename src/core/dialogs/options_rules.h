@@ -33,6 +33,7 @@ struct OptionsValues {
   bool autoSave = false;
   bool warnOverwrite = true;
   bool msgBoxAfterBuild = false;
+  bool useBuildCache = true;
   bool mainWindow = true;
   bool eachWindow = true;
   int mruEntries = kMinMruEntries;

@@ -66,7 +66,7 @@ bool CPatchEngine::Setting(const char* key, bool defaultValue) const {
   return value;
 }
 
-IProgramLauncher& CPatchEngine::Launcher() { return launcher_ ? *launcher_ : shell_; }
+IProgramLauncher& CPatchEngine::Launcher() const { return launcher_ ? *launcher_ : shell_; }
 
 std::int16_t ProgressPercent(std::int64_t i, std::int64_t count) {
   if (count <= 0) return 0;

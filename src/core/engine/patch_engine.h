@@ -16,15 +16,22 @@
 //
 // The patch compiler is the program "QvPC.exe" (Windows) or "QvPC" (Linux)
 // in the program folder, which is the running program's own folder unless
-// SetProgramFolder says otherwise. It runs once per add or update item,
-// hidden, one process at a time, on temporary files "ptc*" in the temporary
-// folder that are removed after each item.
+// SetProgramFolder says otherwise. It runs once per add or update item whose
+// difference the cache (SetDifferenceCache) does not hold, hidden, on
+// temporary files "ptc*" in the temporary folder that are removed after each
+// item. By default one compiler runs at a time, on the caller's thread, when
+// its item's turn comes. With SetCompilerJobs(n > 1), n worker threads run
+// the compiler for the items that come next while the caller's thread writes
+// the patcher: the events, the records and the patcher's bytes stay exactly
+// those of one compiler at a time.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/common/app_settings.h"
+#include "core/engine/difference_cache.h"
 #include "core/engine/helpers/shell.h"
 #include "core/engine/helpers/temp_file.h"
 #include "core/engine/patch_engine_events.h"
@@ -54,6 +61,16 @@ class CPatchEngine {
   void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
   void SetResourceLibrary(platform::IResourceLibrary& library) { resources_ = &library; }
   void SetProgramLauncher(IProgramLauncher& launcher) { launcher_ = &launcher; }
+
+  // A cache of the compiler's outputs (none by default). With one, a build
+  // also reports "<n> of <m> differences came from the cache." before its
+  // last line, and keeps the cache within its size limit.
+  void SetDifferenceCache(const DifferenceCache* cache) { cache_ = cache; }
+
+  // How many compiler runs a build may have going at once (at least 1, the
+  // default). Above 1 the launcher and the cache are called from worker
+  // threads, several at a time.
+  void SetCompilerJobs(int jobs) { compilerJobs_ = jobs < 1 ? 1 : jobs; }
 
   // Builds the patcher. outputFile is replaced by the resolved path (see
   // ResolveOutputPath). True when the patcher was built completely: only
@@ -86,6 +103,7 @@ class CPatchEngine {
 
  private:
   struct BuildState;
+  struct CompiledDifference;
 
   bool CheckCompilerPresent(EngineEventRaiser& raise);
   bool ConfirmOverwrite(const std::string& out, EngineEventRaiser& raise);
@@ -93,10 +111,12 @@ class CPatchEngine {
   bool StartOutputFile(BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
   void WriteHeader(BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
   void WriteItems(BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
-  void WriteItem(const CPatchItem& item, BuildState& build, ProcedureTrap& trap,
-                 EngineEventRaiser& raise);
+  void WriteItem(const CPatchItem& item, const std::function<CompiledDifference()>& compile,
+                 BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
+  CompiledDifference CompileDifference(const CPatchItem& item) const;
   void RunCompiler(const std::string& oldFile, const std::string& newFile,
-                   const std::string& outputFile, BuildState& build, ProcedureTrap& trap);
+                   const std::string& outputFile) const;
+  void ReportCachedDifferences(BuildState& build, EngineEventRaiser& raise);
   void AppendItemRecord(const CPatchItem& item, const std::string& compilerOutput,
                         BuildState& build, ProcedureTrap& trap);
   bool FinishBuild(BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
@@ -109,7 +129,7 @@ class CPatchEngine {
   std::string CompilerPath() const;
   std::string ProgramFolderWithBackslash() const;
   bool Setting(const char* key, bool defaultValue) const;
-  IProgramLauncher& Launcher();
+  IProgramLauncher& Launcher() const;
 
   CPatchSet& set_;
   IPatchEngineEvents& events_;
@@ -119,7 +139,9 @@ class CPatchEngine {
   std::string programFolder_;
   platform::IResourceLibrary* resources_;
   IProgramLauncher* launcher_ = nullptr;
-  CShell shell_;
+  const DifferenceCache* cache_ = nullptr;
+  int compilerJobs_ = 1;
+  mutable CShell shell_;
   CTempFile tempFile_;
 };
 

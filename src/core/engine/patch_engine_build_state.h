@@ -20,6 +20,8 @@ struct CPatchEngine::BuildState {
   // not a patcher, and it must not receive a checksum.
   bool damaged = false;
   bool stopped = false;
+  std::int32_t differences = 0;        // add and update items written
+  std::int32_t cachedDifferences = 0;  // of those, served by the cache
 };
 
 }  // namespace mw

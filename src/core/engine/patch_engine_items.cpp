@@ -1,21 +1,49 @@
 // BuildPatcher's item phase: one record per item, with the patch compiler's
-// output for add and update items.
+// output (or the cache's copy of it) for add and update items.
+#include <vector>
+
 #include "core/common/trap.h"
 #include "core/delta/compiler_command.h"
 #include "core/engine/engine_event_raiser.h"
 #include "core/engine/patch_engine.h"
 #include "core/engine/patch_engine_build_state.h"
 #include "core/engine/patcher_format.h"
+#include "core/engine/work_ahead.h"
 #include "platform/file_system.h"
 
 namespace mw {
 
+// The temporary files behind one item's difference; whoever holds it removes them.
+struct CPatchEngine::CompiledDifference {
+  std::string outputFile;    // the compiler's output ("" for a remove item)
+  std::string emptyOldFile;  // the old file of an add item
+  bool fromCache = false;
+
+  void RemoveFiles() {
+    if (!outputFile.empty()) platform::RemoveFile(outputFile);
+    if (!emptyOldFile.empty()) platform::RemoveFile(emptyOldFile);
+  }
+};
+
+namespace {
+bool NeedsCompiler(const CPatchItem& item) {
+  return item.PatchAction == kActionAdd || item.PatchAction == kActionUpdate;
+}
+}  // namespace
+
 void CPatchEngine::WriteItems(BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise) {
   raise.ProgressOn();
-  const std::int32_t count = set_.Items.Count();
-  std::int32_t i = 0;
-  for (const auto& item : set_.Items) {
-    ++i;
+  std::vector<const CPatchItem*> items;
+  for (const auto& item : set_.Items) items.push_back(item.get());
+  // With one job there is no worker: each difference is computed on this
+  // thread when its item's turn comes.
+  WorkAhead<CompiledDifference> differences(
+      items.size(), compilerJobs_ > 1 ? compilerJobs_ : 0,
+      [&](std::size_t number) { return CompileDifference(*items[number]); },
+      [](CompiledDifference& unused) { unused.RemoveFiles(); });
+  const auto count = static_cast<std::int32_t>(items.size());
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const CPatchItem& item = *items[i - 1];
     // A Stop Build command can only arrive while messages are processed.
     raise.ProcessPendingMessages();
     if (m_bStopBuild) {
@@ -23,67 +51,96 @@ void CPatchEngine::WriteItems(BuildState& build, ProcedureTrap& trap, EngineEven
       build.stopped = true;
       break;
     }
-    raise.StatusText("Processing item '" + ItemDisplayName(*item) + "'");
+    raise.StatusText("Processing item '" + ItemDisplayName(item) + "'");
     raise.Progress(ProgressPercent(i, count));
-    WriteItem(*item, build, trap, raise);
+    const auto difference = [&] { return differences.Take(i - 1); };
+    WriteItem(item, difference, build, trap, raise);
   }
+  differences.Stop();
+  if (!build.stopped) ReportCachedDifferences(build, raise);
 }
 
-void CPatchEngine::WriteItem(const CPatchItem& item, BuildState& build, ProcedureTrap& trap,
-                             EngineEventRaiser& raise) {
+void CPatchEngine::WriteItem(const CPatchItem& item,
+                             const std::function<CompiledDifference()>& compile, BuildState& build,
+                             ProcedureTrap& trap, EngineEventRaiser& raise) {
   const std::string name = ItemDisplayName(item);
-  std::string emptyOldFile;
-  std::string compilerOutput;
   switch (item.PatchAction) {
     case kActionAdd:
       raise.AddStatusLine("Adding source file for patch item '" + name + "'...");
-      if (trap.Step([&] { emptyOldFile = tempFile_.GetTempFile(); }) &&
-          trap.Step([&] { compilerOutput = tempFile_.GetTempFile(); })) {
-        RunCompiler(emptyOldFile, item.NewFileName, compilerOutput, build, trap);
-      } else {
-        build.damaged = true;
-      }
       break;
     case kActionRemove:
       raise.AddStatusLine("Adding remove file information for patch item '" + name + "'...");
       break;
     case kActionUpdate:
       raise.AddStatusLine("Computing binary difference for patch item '" + name + "'...");
-      if (trap.Step([&] { compilerOutput = tempFile_.GetTempFile(); })) {
-        RunCompiler(item.OldFilename, item.NewFileName, compilerOutput, build, trap);
-      } else {
-        build.damaged = true;
-      }
       break;
     default:
       // The consistency test refuses any other action before a build starts.
       return;
   }
-  AppendItemRecord(item, compilerOutput, build, trap);
-  if (!compilerOutput.empty()) platform::RemoveFile(compilerOutput);
-  if (!emptyOldFile.empty()) platform::RemoveFile(emptyOldFile);
+  CompiledDifference difference;
+  if (NeedsCompiler(item)) {
+    ++build.differences;
+    // What a failed run left would make an item that cannot be applied.
+    if (!trap.Step([&] { difference = compile(); })) build.damaged = true;
+    if (difference.fromCache) ++build.cachedDifferences;
+  }
+  AppendItemRecord(item, difference.outputFile, build, trap);
+  difference.RemoveFiles();
   raise.AddStatusText(" done");
 }
 
+CPatchEngine::CompiledDifference CPatchEngine::CompileDifference(const CPatchItem& item) const {
+  CompiledDifference difference;
+  if (!NeedsCompiler(item)) return difference;
+  try {
+    if (item.PatchAction == kActionAdd) difference.emptyOldFile = tempFile_.GetTempFile();
+    difference.outputFile = tempFile_.GetTempFile();
+    const std::string& oldFile =
+        item.PatchAction == kActionAdd ? difference.emptyOldFile : item.OldFilename;
+    std::optional<DifferenceKey> key;
+    if (cache_) {
+      // A file that cannot be read is the compiler's to report.
+      try {
+        key = DifferenceKeyOf(oldFile, item.NewFileName);
+      } catch (...) {
+      }
+    }
+    if (key && cache_->Fetch(*key, difference.outputFile)) {
+      difference.fromCache = true;
+      return difference;
+    }
+    RunCompiler(oldFile, item.NewFileName, difference.outputFile);
+    if (key) cache_->Store(*key, difference.outputFile);
+    return difference;
+  } catch (...) {
+    difference.RemoveFiles();
+    throw;
+  }
+}
+
 void CPatchEngine::RunCompiler(const std::string& oldFile, const std::string& newFile,
-                               const std::string& outputFile, BuildState& build,
-                               ProcedureTrap& trap) {
+                               const std::string& outputFile) const {
   const std::string compiler = CompilerPath();
   const std::string commandLine =
       delta::BuilderCompilerCommandLine(compiler, oldFile, newFile, outputFile);
   // The launcher puts the program in front of its arguments again.
   const std::string arguments = commandLine.substr(compiler.size() + 1);
-  const bool ran = trap.Step([&] {
-    const int exitCode =
-        Launcher().LaunchProgram(compiler, arguments, "", platform::WindowShow::kHidden);
-    if (exitCode != 0) {
-      throw CError(kErrInternal, ComponentSource("CPatchEngine"),
-                   "The patch compiler failed on '" + newFile + "' (exit code " +
-                       std::to_string(exitCode) + ")");
-    }
-  });
-  // What a failed run left would make an item that cannot be applied.
-  if (!ran) build.damaged = true;
+  const int exitCode =
+      Launcher().LaunchProgram(compiler, arguments, "", platform::WindowShow::kHidden);
+  if (exitCode != 0) {
+    throw CError(kErrInternal, ComponentSource("CPatchEngine"),
+                 "The patch compiler failed on '" + newFile + "' (exit code " +
+                     std::to_string(exitCode) + ")");
+  }
+}
+
+void CPatchEngine::ReportCachedDifferences(BuildState& build, EngineEventRaiser& raise) {
+  if (!cache_) return;
+  raise.AddStatusLine(std::to_string(build.cachedDifferences) + " of " +
+                      std::to_string(build.differences) + " differences came from the cache.");
+  // Only new entries can push the cache over its limit.
+  if (build.cachedDifferences < build.differences) cache_->Trim();
 }
 
 void CPatchEngine::AppendItemRecord(const CPatchItem& item, const std::string& compilerOutput,

@@ -1,34 +1,14 @@
 #include "platform/log_folder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+
+#include "platform/posix/xdg_folders_posix.h"
 
 namespace mw::platform {
 
-namespace {
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
-  return "/tmp";
-}
-
-std::string StateFolder() {
-  // The base directory rules allow only absolute paths; anything else is ignored.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return state;
-  return HomeFolder() + "/.local/state";
-}
-}  // namespace
-
 std::string LogFolder() noexcept {
   try {
-    std::string folder = StateFolder();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    folder += "/mendwell";
+    const std::string folder = XdgBaseFolder("XDG_STATE_HOME", "/.local/state") + "/mendwell";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;

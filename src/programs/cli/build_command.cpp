@@ -1,7 +1,14 @@
-// mwbuild build SET.pts [--output FILE] [--yes] [signing options]: the
-// patcher of a patch set, built as the builder's Build Patcher command builds
-// it, and signed with Authenticode when a certificate is named.
+// mwbuild build SET.pts [--output FILE] [--yes] [-j N] [--cache DIR |
+// --no-cache] [signing options]: the patcher of a patch set, built as the
+// builder's Build Patcher command builds it (with N compiler runs at once and
+// the differences of earlier builds reused), and signed with Authenticode
+// when a certificate is named.
+#include <algorithm>
+#include <optional>
+#include <thread>
+
 #include "core/engine/patch_engine.h"
+#include "platform/cache_files.h"
 #include "platform/file_system.h"
 #include "programs/cli/command.h"
 #include "programs/cli/engine_console.h"
@@ -60,7 +67,46 @@ ExitCode Sign(CommandRun& run, const SigningRequest& request, const std::string&
   return ExitCode::kFailed;
 }
 
+// Each compiler run holds both files and its working arrays in memory; more
+// runs than this would only compete for it.
+constexpr int kMaxCompilerJobs = 64;
+
+// -j N: a whole number from 1; without it, one job per processor.
+int CompilerJobs(const ParsedArguments& arguments) {
+  const auto text = arguments.Value("jobs");
+  if (!text) return std::max(1u, std::thread::hardware_concurrency());
+  int jobs = 0;
+  for (char c : *text) {
+    if (c < '0' || c > '9' || jobs > kMaxCompilerJobs) {
+      jobs = 0;
+      break;
+    }
+    jobs = jobs * 10 + (c - '0');
+  }
+  if (jobs < 1 || jobs > kMaxCompilerJobs) {
+    throw UsageError("-j takes a number of compiler runs from 1 to " +
+                     std::to_string(kMaxCompilerJobs) + ", not '" + *text + "'");
+  }
+  return jobs;
+}
+
+// The cache folder to use, or nothing with --no-cache or when the folder
+// cannot be made (the build then goes on without it, and says so).
+std::optional<std::string> CacheFolder(CommandRun& run) {
+  if (run.arguments.Has("no-cache")) return std::nullopt;
+  const auto given = run.arguments.Value("cache");
+  const std::string folder = given ? FullPathFromArgument(*given) : platform::UserCacheFolder();
+  if (!folder.empty() && platform::CreateFolders(folder)) return folder;
+  run.status.Line("The cache folder " + platform::ToNativePath(folder) +
+                  " cannot be made; every difference is computed.");
+  return std::nullopt;
+}
+
 ExitCode RunBuild(CommandRun& run) {
+  if (run.arguments.Has("cache") && run.arguments.Has("no-cache")) {
+    throw UsageError("--cache and --no-cache exclude each other");
+  }
+  const int jobs = CompilerJobs(run.arguments);
   const SigningRequest signing = SigningOptions(run.arguments);
   std::string signingTool;
   if (WantsSigning(signing)) {
@@ -74,6 +120,9 @@ ExitCode RunBuild(CommandRun& run) {
   ConsoleEngineEvents events(run.status);
   FlagPrompt prompt(run.arguments.Has("yes"), run.err);
   CPatchEngine engine(set, events, prompt, run.Services().Settings());
+  engine.SetCompilerJobs(jobs);
+  std::optional<DifferenceCache> cache;
+  if (const auto folder = CacheFolder(run)) engine.SetDifferenceCache(&cache.emplace(*folder));
   std::string outputFile = set.OutputFile;
   if (engine.BuildPatcher(outputFile)) {
     run.status.Line("Patcher: " + platform::ToNativePath(outputFile));
@@ -97,13 +146,19 @@ ExitCode RunBuild(CommandRun& run) {
 const CommandRegistration kBuild({
     .name = "build",
     .helpOrder = 20,
-    .synopsis = "build SET.pts [--output FILE] [--yes] [--sign-pkcs12 FILE | --sign-cert FILE\n"
-                "          --sign-key FILE] [--sign-pass-file FILE] [--sign-timestamp URL]",
+    .synopsis = "build SET.pts [--output FILE] [--yes] [-j N] [--cache DIR | --no-cache]\n"
+                "          [--sign-pkcs12 FILE | --sign-cert FILE --sign-key FILE]\n"
+                "          [--sign-pass-file FILE] [--sign-timestamp URL]",
     .summary = "      Builds the patch set's patcher: its files are checked first, then the\n"
                "      patch compiler runs once for every added or updated file.\n"
                "      --output FILE  the patcher to write (the set's own output file\n"
                "                     otherwise; a bare name goes beside the set)\n"
                "      --yes          replace an existing patcher (without it, it is kept)\n"
+               "      -j N, --jobs N run N patch compilers at once (default: one per\n"
+               "                     processor); the patcher is the same for any N\n"
+               "      --cache DIR    keep the differences in DIR and reuse them in later\n"
+               "                     builds (default: the user's cache folder)\n"
+               "      --no-cache     compute every difference, keep none\n"
                "      --sign-pkcs12 FILE    sign the patcher (Authenticode, with osslsigncode)\n"
                "                            with the certificate and key of a .pfx file\n"
                "      --sign-cert FILE, --sign-key FILE\n"
@@ -113,6 +168,9 @@ const CommandRegistration kBuild({
                "      A patcher that cannot be signed is removed, and the exit code is 2.\n",
     .rules = {.options = {{"output", true, false},
                           {"yes", false, false},
+                          {"jobs", true, false, 'j'},
+                          {"cache", true, false},
+                          {"no-cache", false, false},
                           {"sign-pkcs12", true, false},
                           {"sign-cert", true, false},
                           {"sign-key", true, false},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/error_log.h"
+#include "platform/cache_files.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/log_folder.h"
@@ -61,6 +62,29 @@ TEST(LogFolderPosixTest, FollowsTheStateFolderRulesAndCreatesTheFolder) {
     EXPECT_TRUE(FolderExists(c.expected));
   }
   EXPECT_FALSE(FolderExists(home.Path() + "/relative"));
+}
+
+TEST(CacheFolderPosixTest, FollowsTheCacheFolderRulesWithoutMakingIt) {
+  test::TempDir home;
+  struct Case {
+    const char* name;
+    std::optional<std::string> cacheHome;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"cache home set", std::string("/srv/cache"), "/srv/cache/mendwell"},
+      {"cache home with a trailing slash", std::string("/srv/cache//"), "/srv/cache/mendwell"},
+      {"cache home unset", std::nullopt, home.Path() + "/.cache/mendwell"},
+      {"cache home empty", std::string(), home.Path() + "/.cache/mendwell"},
+      {"cache home relative", std::string("relative/cache"), home.Path() + "/.cache/mendwell"},
+  };
+  const ScopedEnvironment homeVariable("HOME", home.Path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScopedEnvironment cacheVariable("XDG_CACHE_HOME", c.cacheHome);
+    EXPECT_EQ(UserCacheFolder(), c.expected);
+  }
+  EXPECT_FALSE(FolderExists(home.Path() + "/.cache"));
 }
 
 TEST(LogFolderPosixTest, DefaultLogPathIsTheLogFileInThatFolder) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "platform/cache_files.h"
 #include "programs/builder/dialogs/dialog_resources.h"
 #include "unit/win32/builder_fixture.h"
 #include "unit/win32/update_wizard_fixture.h"
@@ -329,6 +330,67 @@ TEST_F(BuilderDialogsTest, OptionsMruSizeReachesTheRecentFilesListAndTheLogSizeI
   ASSERT_TRUE(WaitUntil([&] { return (State(main, "ID_RecentFiles") & kVisible) == 0; }));
   Press(options, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  RequestCloseAndWait(*builder, main);
+}
+
+TEST_F(BuilderDialogsTest, ASecondBuildOfAnUnchangedSetComesFromTheCacheUntilOptionsTurnItOff) {
+  // What the user's cache holds afterwards is this test's alone.
+  const std::string cache = platform::UserCacheFolder();
+  for (const auto& file : platform::ListStampedFiles(cache)) {
+    platform::RemoveFile(cache + "\\" + file.name);
+  }
+  auto builder = Start("\"" + set_.PathFileName + "\"");
+  HWND main = builder->MainWindow(kMainClass);
+  ASSERT_NE(main, nullptr);
+  const std::string patcher = dir_.File("sample.exe");
+  // Builds through the Build command and returns the patcher's bytes. The
+  // patcher is removed first: once it is there again and Build is enabled,
+  // the pane holds this build's lines.
+  const auto build = [&] {
+    platform::RemoveFile(patcher);
+    EXPECT_TRUE(WaitUntil([&] { return (State(main, "ID_BuildPatcher") & kEnabled) != 0; }));
+    Command(main, "ID_BuildPatcher");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return platform::FileExists(patcher) &&
+                 (State(main, "ID_BuildPatcher") & kEnabled) != 0 &&
+                 StatusHas(main, "Done building");
+        },
+        60000));
+    return platform::ReadWholeFile(patcher).value_or("<missing>");
+  };
+  // The pane's line about the cache ("" when it has none).
+  const auto cacheLine = [&] {
+    for (const std::string& line : gui::ReadList(StatusList(main))) {
+      if (line.find("came from the cache") != std::string::npos) return line;
+    }
+    return std::string();
+  };
+
+  // The sample set has two updates and an add.
+  const std::string cold = build();
+  EXPECT_EQ(cacheLine(), "0 of 3 differences came from the cache.");
+  EXPECT_EQ(platform::ListStampedFiles(cache).size(), 3u);
+  const std::string warm = build();
+  EXPECT_EQ(cacheLine(), "3 of 3 differences came from the cache.");
+  EXPECT_TRUE(warm == cold) << "a build from the cache made another patcher";
+  EXPECT_TRUE(gui::Photograph(main, "builder-build-from-cache"));
+
+  Command(main, "ID_Configure");
+  HWND options = WaitForDialog(builder->Id(), main, "Configure Mendwell 2001");
+  ASSERT_NE(options, nullptr);
+  HWND general = WaitFor([&] { return PageWith(options, IDC_OPT_BUILDCACHE, false); });
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(SendDlgItemMessageW(general, IDC_OPT_BUILDCACHE, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(gui::Photograph(options, "builder-options-build-cache"));
+  SendDlgItemMessageW(general, IDC_OPT_BUILDCACHE, BM_SETCHECK, BST_UNCHECKED, 0);
+  Press(options, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  EXPECT_EQ(Setting("Settings\\Actions\\UseBuildCache"), "False");
+
+  const std::string uncached = build();
+  EXPECT_EQ(cacheLine(), "");
+  EXPECT_TRUE(uncached == cold) << "a build without the cache made another patcher";
   RequestCloseAndWait(*builder, main);
 }
 

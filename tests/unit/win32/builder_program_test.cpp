@@ -116,6 +116,8 @@ TEST_F(BuilderTest, StopBuildEndsASlowBuildWithoutAPatcher) {
     ASSERT_TRUE(slow.Items.Add(item, ItemKey(item->Path, item->Name)));
   }
   ASSERT_TRUE(slow.SaveToFile());
+  // Differences kept from an earlier run would make the build quick.
+  SetBuilderSetting("Settings\\Actions", "UseBuildCache", "False");
 
   auto builder = Start("\"" + slow.PathFileName + "\"");
   HWND main = builder->MainWindow(kMainClass);

@@ -17,6 +17,7 @@ constexpr CheckSetting kChecks[] = {
     {IDC_OPT_AUTOSAVE, &OptionsValues::autoSave},
     {IDC_OPT_WARNOVERWRITE, &OptionsValues::warnOverwrite},
     {IDC_OPT_MSGBOX, &OptionsValues::msgBoxAfterBuild},
+    {IDC_OPT_BUILDCACHE, &OptionsValues::useBuildCache},
     {IDC_OPT_MAINWINDOW, &OptionsValues::mainWindow},
     {IDC_OPT_EACHWINDOW, &OptionsValues::eachWindow},
     {IDC_OPT_REPORT, &OptionsValues::reportErrors},

@@ -8,6 +8,7 @@
 #include "core/app/command_table.h"
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "platform/cache_files.h"
 #include "platform/file_system.h"
 #include "programs/builder/app/about_dialog.h"
 #include "programs/builder/ui/main_window.h"
@@ -209,6 +210,11 @@ bool MainWindow::BuildPatcherCommand() {
     trap.Step([&] {
       CPatchEngine engine(*set_, *this, *app_.prompt, *app_.settings);
       EngineScope scope(engine_, engine);
+      // The build stays on this thread; a cached difference just needs no compiler run.
+      std::optional<DifferenceCache> cache;
+      if (app_.settings->GetBoolean("Settings\\Actions", kUseBuildCacheSetting, true)) {
+        engine.SetDifferenceCache(&cache.emplace(platform::UserCacheFolder()));
+      }
       std::string outputFile = set_->OutputFile;
       built = engine.BuildPatcher(outputFile);
     });
