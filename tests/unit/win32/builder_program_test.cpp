@@ -274,7 +274,9 @@ TEST_F(BuilderTest, UnattendedBuildRefusesAMissingOrDamagedSetWithoutAsking) {
   };
   for (const Case& c : cases) {
     platform::RemoveFile(LogPath());
-    if (c.contents) ASSERT_TRUE(platform::WriteWholeFile(c.file, c.contents));
+    if (c.contents) {
+      ASSERT_TRUE(platform::WriteWholeFile(c.file, c.contents));
+    }
     auto builder = Start("\"" + c.file + "\" /build /quit");
     EXPECT_EQ(builder->Wait(60000).value_or(12345), 1u) << c.file;
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
