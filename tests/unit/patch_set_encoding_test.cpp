@@ -107,6 +107,27 @@ TEST(PatchSetEncodingTest, AFileInTheCodePageLoadsAndSavesByteForByte) {
   EXPECT_NE(EncodePatchSetFile(*accented.SaveToText()).starts_with(utf8::kByteOrderMark), fits);
 }
 
+// Labels are skipped by characters: one in another script in a label's place
+// goes whole, never half of its bytes.
+TEST(PatchSetEncodingTest, LabelsAreSkippedByCharacters) {
+  const std::string file =
+      "[General]\r\nApplicationName=x\r\n[List]\r\n"
+      "1=Action:1|N\xE4me:tool.dll|Old:|N\xEBw:new.dll|D\xEAst:{app}|Reg:0|Force:0\r\n";
+  const auto decoded = DecodePatchSetFile(file, kWestern);
+  ASSERT_TRUE(decoded.text);
+  CPatchSet set;
+  set.PathFileName = "C:\\Sets\\a.pts";
+  ASSERT_TRUE(set.LoadFromText(*decoded.text));
+  ASSERT_EQ(set.Items.Count(), 1);
+  const auto item = set.Items.Item(1);
+  EXPECT_EQ(item->Name, "tool.dll");
+  EXPECT_EQ(item->Path, "{app}");
+  EXPECT_EQ(item->NewFileName, "C:\\Sets\\new.dll");
+  const auto saved = set.SaveToText();
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(utf8::IsValid(*saved));
+}
+
 TEST(PatchSetEncodingTest, AMarkedFileThatIsNotUtf8IsRefusedNamingTheLine) {
   const std::string bytes =
       std::string(utf8::kByteOrderMark) +

@@ -8,6 +8,7 @@
 #include "core/common/ini_syntax.h"
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/common/utf8.h"
 #include "core/model/patch_set.h"
 #include "core/model/patch_set_encoding.h"
 #include "core/model/path_rules.h"
@@ -28,9 +29,15 @@ std::string BaseFolder(const std::string& pathFileName) {
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
-// A field of an item line after its label (the label itself is not compared).
+// A field of an item line after its label (the label itself is not
+// compared): as many characters as the label has, not bytes, so that a
+// character in the label's place is skipped whole.
 std::string_view AfterLabel(std::string_view field, std::size_t labelLength) {
-  return field.size() > labelLength ? field.substr(labelLength) : std::string_view();
+  std::size_t at = 0;
+  for (std::size_t skipped = 0; skipped < labelLength && at < field.size(); ++skipped) {
+    utf8::Next(field, at);
+  }
+  return field.substr(at);
 }
 
 // A number as the item lines hold it: blanks around, an optional sign,
