@@ -200,8 +200,12 @@ mw_ship_e2e() {
   if [[ -f $MW_SHIP_DIR/MwBuilder.exe ]]; then
     "$WINE" "$MW_SHIP_DIR/MwBuilder.exe" "$(mw_ship_win "$work/day.pts")" /b /q >/dev/null 2>&1
     code=$?
-    ((code == 0)) && [[ -f $patcher ]] ||
-      { mw_ship_fail "MwBuilder.exe /b /q exited with $code and built no patcher"; return 1; }
+    if ((code != 0)) || [[ ! -f $patcher ]]; then
+      # What the builder wrote down is the only account of an unattended run.
+      tr -d '\r' <"$MW_SHIP_DIR/Mendwell Builder Log.txt" 2>/dev/null | tail -n 20 >&2
+      mw_ship_fail "MwBuilder.exe /b /q exited with $code and built no patcher"
+      return 1
+    fi
     echo "  MwBuilder.exe day.pts /b /q built $(basename "$patcher")"
   else
     waits+=("MwBuilder.exe /b /q (MwBuilder.exe is not in the setup yet; mwbuild built the patcher)")
