@@ -192,10 +192,16 @@ std::string WindowText(HWND window) {
   return Convert(text, CP_UTF8);
 }
 
-bool Photograph(HWND window, const std::string& name) {
+ScreenPicture TakePhotograph(HWND window, const std::string& name) {
   Settle(window);
   Sleep(300);  // lets the window finish painting
-  return SaveWindowAsPng(window, ArtefactFolder() + "\\" + name + ".png");
+  ScreenPicture picture = CaptureWindow(window);
+  if (!SavePng(picture, ArtefactFolder() + "\\" + name + ".png")) return {};
+  return picture;
+}
+
+bool Photograph(HWND window, const std::string& name) {
+  return !TakePhotograph(window, name).Empty();
 }
 
 void Settle(HWND window) {

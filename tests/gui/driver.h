@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/png_file.h"
+
 namespace mw::test::gui {
 
 inline constexpr DWORD kPatience = 15000;  // ms for any one step
@@ -42,6 +44,9 @@ std::string WindowText(HWND window);
 // Saves a picture of the window (after letting it finish painting) as
 // <ArtefactFolder>\<name>.png; false when it could not be written.
 bool Photograph(HWND window, const std::string& name);
+// The same, giving the picture to check what it shows (a pixel of the
+// window's own artwork); empty when it could not be written.
+ScreenPicture TakePhotograph(HWND window, const std::string& name);
 
 // Lets the window's thread handle what is queued (SendMessageTimeout WM_NULL).
 void Settle(HWND window);

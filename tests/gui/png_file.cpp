@@ -48,11 +48,19 @@ std::string EncodePng(int width, int height, const std::string& rgb) {
 
 }  // namespace
 
-bool SaveWindowAsPng(HWND window, const std::string& path) {
+COLORREF ScreenPicture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height || Empty()) return CLR_INVALID;
+  const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+  return RGB(static_cast<std::uint8_t>(rgb[at]), static_cast<std::uint8_t>(rgb[at + 1]),
+             static_cast<std::uint8_t>(rgb[at + 2]));
+}
+
+ScreenPicture CaptureWindow(HWND window) {
+  ScreenPicture picture;
   RECT area{};
-  if (!GetWindowRect(window, &area)) return false;
+  if (!GetWindowRect(window, &area)) return picture;
   const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return picture;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -64,30 +72,39 @@ bool SaveWindowAsPng(HWND window, const std::string& path) {
   HDC memory = CreateCompatibleDC(screen);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool captured = false;
-  std::string rgb;
   if (bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     // The screen under the window, so that a box on top of it shows too.
-    captured = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
+    const bool captured = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
     SelectObject(memory, previous);
     const int stride = (width * 3 + 3) & ~3;
-    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; captured && y < height; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(bits) + y * stride;
       for (int x = 0; x < width; ++x) {
-        rgb += static_cast<char>(row[x * 3 + 2]);
-        rgb += static_cast<char>(row[x * 3 + 1]);
-        rgb += static_cast<char>(row[x * 3]);
+        picture.rgb += static_cast<char>(row[x * 3 + 2]);
+        picture.rgb += static_cast<char>(row[x * 3 + 1]);
+        picture.rgb += static_cast<char>(row[x * 3]);
       }
+    }
+    if (captured) {
+      picture.width = width;
+      picture.height = height;
     }
     DeleteObject(bitmap);
   }
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  if (!captured) return false;
-  const std::string file = EncodePng(width, height, rgb);
+  return picture;
+}
+
+bool SavePng(const ScreenPicture& picture, const std::string& path) {
+  if (picture.Empty()) return false;
+  const std::string file = EncodePng(picture.width, picture.height, picture.rgb);
   return !file.empty() && platform::WriteWholeFile(path, file);
+}
+
+bool SaveWindowAsPng(HWND window, const std::string& path) {
+  return SavePng(CaptureWindow(window), path);
 }
 
 }  // namespace mw::test

@@ -29,22 +29,39 @@ bool HasItem(const std::vector<gui::TreeItemView>& items, const std::string& tex
   return false;
 }
 
+// The splash window of the builder, once it stands on the screen.
+HWND VisibleSplash(const gui::Launch& builder) {
+  return gui::WaitFor([&]() -> HWND {
+    HWND w = gui::FindTopWindow(builder.Id(), kSplashClass);
+    return w && IsWindowVisible(w) ? w : nullptr;
+  });
+}
+
+// Photographs the splash and checks that the screen shows its own artwork:
+// the title band's blue on both sides of the title and the grey status line
+// along the bottom edge, not what was behind it.
+void ExpectSplashPainted(HWND splash, const std::string& name) {
+  const ScreenPicture picture = gui::TakePhotograph(splash, name);
+  ASSERT_FALSE(picture.Empty()) << name;
+  constexpr COLORREF kBand = RGB(49, 97, 214);
+  EXPECT_EQ(picture.At(150, 16), kBand) << name;
+  EXPECT_EQ(picture.At(340, 112), kBand) << name;
+  EXPECT_EQ(picture.At(picture.width - 3, picture.height - 4), GetSysColor(COLOR_BTNFACE)) << name;
+}
+
 // Closes the window and answers the save question, when one comes, with `button`.
 void RequestClose(HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }
 
 TEST_F(BuilderTest, OpensTheSetNamedOnTheCommandLineAndShowsItsTree) {
   auto builder = Start("\"" + set_.PathFileName + "\"");
   ASSERT_TRUE(builder->Started());
-  // The splash window stands while the builder loads.
-  HWND splash = gui::WaitFor([&]() -> HWND {
-    HWND w = gui::FindTopWindow(builder->Id(), kSplashClass);
-    return w && IsWindowVisible(w) ? w : nullptr;
-  });
+  // The splash window stands while the builder loads, and in front of the
+  // main window for a moment after that is shown.
+  HWND splash = VisibleSplash(*builder);
   ASSERT_NE(splash, nullptr) << "no splash window";
-  EXPECT_TRUE(gui::Photograph(splash, "builder-splash"));
-
   HWND main = builder->MainWindow(kMainClass);
   ASSERT_NE(main, nullptr);
+  ExpectSplashPainted(splash, "builder-splash");
   EXPECT_TRUE(WaitUntil([&] {
     return gui::WindowText(main) == "Quiverly Mendwell 2001 - [sample.pts]";
   })) << gui::WindowText(main);
@@ -282,6 +299,29 @@ TEST_F(BuilderTest, UnattendedBuildRefusesAMissingOrDamagedSetWithoutAsking) {
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
     EXPECT_NE(Log().find(c.file), std::string::npos) << Log();
   }
+}
+
+// A second start over a builder that already stands: its splash shows its
+// own picture, not the windows behind it, also once its own main window
+// has been shown under it.
+TEST_F(BuilderTest, SplashPaintsOverARunningBuilder) {
+  auto first = Start("\"" + set_.PathFileName + "\"");
+  HWND firstMain = first->MainWindow(kMainClass);
+  ASSERT_NE(firstMain, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return HasItem(gui::ReadTree(Tree(firstMain)), "notes.txt", 3); }));
+  HWND firstSplash = gui::FindTopWindow(first->Id(), kSplashClass);
+  EXPECT_TRUE(WaitUntil([&] { return !firstSplash || !IsWindowVisible(firstSplash); }));
+
+  auto second = Start("");
+  HWND splash = VisibleSplash(*second);
+  ASSERT_NE(splash, nullptr) << "no splash window";
+  HWND secondMain = second->MainWindow(kMainClass);
+  ASSERT_NE(secondMain, nullptr);
+  ExpectSplashPainted(splash, "builder-splash-over-builder");
+  RequestClose(secondMain);
+  EXPECT_EQ(second->Wait().value_or(12345), 0u);
+  RequestClose(firstMain);
+  EXPECT_EQ(first->Wait().value_or(12345), 0u);
 }
 
 TEST_F(BuilderTest, MinimisedStartShowsNoSplash) {

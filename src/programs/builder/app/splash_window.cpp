@@ -13,6 +13,8 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 260;
 constexpr int kStatusHeight = 22;
 constexpr COLORREF kBand = RGB(49, 97, 214);
+constexpr UINT_PTR kFrontTimer = 1;
+constexpr UINT kFrontInterval = 100;  // ms
 }  // namespace
 
 SplashWindow::~SplashWindow() {
@@ -37,10 +39,25 @@ void SplashWindow::Show() {
   if (!Window()) return;
   ::SetWindowPos(Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   ::UpdateWindow(Window());
+  // A window system that stacks by its own rules (Wine's X11 driver puts a
+  // window mapped later above this one, whatever the z-order says) would
+  // cover the splash with the main window as soon as that is shown: while
+  // it stands, it takes its place in front again.
+  ::SetTimer(Window(), kFrontTimer, kFrontInterval, nullptr);
+}
+
+// Already first in the z-order, the window would not move on the screen:
+// it goes to the bottom unpainted and comes back, which restacks it there.
+void SplashWindow::BringToFront() {
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  ::SetWindowPos(Window(), HWND_BOTTOM, 0, 0, 0, 0, kKeep | SWP_NOREDRAW);
+  ::SetWindowPos(Window(), HWND_TOPMOST, 0, 0, 0, 0, kKeep);
 }
 
 void SplashWindow::Hide() {
-  if (Window()) ::ShowWindow(Window(), SW_HIDE);
+  if (!Window()) return;
+  ::KillTimer(Window(), kFrontTimer);
+  ::ShowWindow(Window(), SW_HIDE);
 }
 
 bool SplashWindow::Visible() const { return Window() && ::IsWindowVisible(Window()); }
@@ -53,6 +70,21 @@ void SplashWindow::SetStatus(const std::string& text) {
   client.top = client.bottom - kStatusHeight;
   ::InvalidateRect(Window(), &client, TRUE);
   ::UpdateWindow(Window());
+  LookAtQueue();
+}
+
+// Takes nothing from the queue, but lets the window system handle what it
+// has received (under Wine: the X server's events) and, when nothing is
+// waiting, put what was painted on the screen. On Windows it changes nothing.
+void SplashWindow::LookAtQueue() {
+  MSG none;
+  ::PeekMessageW(&none, Window(), WM_NULL, WM_NULL, PM_NOREMOVE);
+}
+
+void SplashWindow::StayInFront() {
+  if (!Visible()) return;
+  LookAtQueue();
+  BringToFront();
 }
 
 RECT SplashWindow::CloseLinkRect() const { return RECT{kWidth - 64, 8, kWidth - 8, 26}; }
@@ -108,6 +140,9 @@ LRESULT SplashWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) Hide();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kFrontTimer && Visible()) BringToFront();
       return 0;
     case WM_LBUTTONUP: {
       const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

@@ -22,6 +22,9 @@ class SplashWindow : public win::WindowBase {
   // Makes it topmost, shows and paints it at once.
   void Show();
   void Hide();
+  // Called when another window of the program has been shown: puts the
+  // splash back in front of it on the screen.
+  void StayInFront();
   bool Visible() const;
   // The status line; the window is repainted at once.
   void SetStatus(const std::string& text);
@@ -33,6 +36,8 @@ class SplashWindow : public win::WindowBase {
  private:
   void Paint(HDC dc);
   RECT CloseLinkRect() const;
+  void BringToFront();
+  void LookAtQueue();
 
   std::string status_;
   HFONT titleFont_ = nullptr;

@@ -44,6 +44,7 @@ void MainWindow::Show() {
   // Minimised when the command line asks, else as the stored placement says.
   ::ShowWindow(Window(), app_.options.Minimized ? SW_SHOWMINIMIZED : firstShowCommand_);
   ::UpdateWindow(Window());
+  if (app_.splash && *app_.splash) (*app_.splash)->StayInFront();
   // The first activation normally arrives with the showing; a window that
   // starts minimised may never be activated, so the start-up actions are
   // also asked for by a posted message (whichever comes first runs them).
