@@ -2,8 +2,10 @@
 # x86 from the i686 one), made by makensis (Debian's nsis) from
 # installer/mendwell.nsi:
 #   <build>/setup/Mendwell-<version>-<x64|x86>-setup.exe
-# It installs the suite's programs that this build has, the help file and the
-# examples. Not part of "all": scripts/lib/ship.sh builds it.
+# It installs the suite's programs that this build has (without their
+# debugging information), the help file and the examples; their symbols are
+# staged in <build>/setup/symbols/<x64|x86> for the release's symbols archive.
+# Not part of "all": scripts/lib/ship.sh builds it.
 find_program(MW_MAKENSIS makensis)
 if(NOT MW_MAKENSIS OR NOT TARGET mw_help)
   message(WARNING "makensis or chmcmd was not found (Debian packages nsis and fp-utils): no setup program")
@@ -37,6 +39,7 @@ file(GLOB_RECURSE mw_setup_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/exam
 add_custom_command(OUTPUT ${MW_SETUP_FILE}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${mw_setup_dir}/stage "-DPROGRAMS=${mw_setup_program_list}"
     -DHELP=${MW_HELP_FILE} -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+    -DSYMBOLS=${mw_setup_dir}/symbols/${mw_setup_arch}
     -P ${PROJECT_SOURCE_DIR}/installer/stage.cmake
   COMMAND ${MW_MAKENSIS} -V2 -NOCD
     -DMW_ARCH=${mw_setup_arch} -DMW_VERSION=${PROJECT_VERSION}

@@ -2,9 +2,11 @@
 # mendwell.nsi includes, from the same files: what to install (files.nsh,
 # with the total size) and what the uninstaller removes (unfiles.nsh: every
 # file, then every folder, deepest first, removed only when empty).
+# The programs' symbols (<program>.debug beside each) go to SYMBOLS, for the
+# release's symbols archive; a program without them stops the staging.
 #   cmake -DSTAGE=<folder> -DPROGRAMS=<file|file|...> -DHELP=<chm>
-#         -DEXAMPLES=<folder> -P stage.cmake
-foreach(var STAGE PROGRAMS HELP EXAMPLES)
+#         -DEXAMPLES=<folder> -DSYMBOLS=<folder> -P stage.cmake
+foreach(var STAGE PROGRAMS HELP EXAMPLES SYMBOLS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "stage.cmake needs -D${var}")
   endif()
@@ -15,6 +17,14 @@ file(MAKE_DIRECTORY ${STAGE}/files)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 foreach(file ${programs} ${HELP})
   file(COPY ${file} DESTINATION ${STAGE}/files)
+endforeach()
+file(REMOVE_RECURSE ${SYMBOLS})
+file(MAKE_DIRECTORY ${SYMBOLS})
+foreach(file ${programs})
+  if(NOT EXISTS ${file}.debug)
+    message(FATAL_ERROR "${file} has no symbols file ${file}.debug: a release without its symbols cannot be debugged later")
+  endif()
+  file(COPY ${file}.debug DESTINATION ${SYMBOLS})
 endforeach()
 # The examples as a user gets them: no build scripts of ours.
 file(COPY ${EXAMPLES}/ DESTINATION ${STAGE}/files/Examples PATTERN "*.sh" EXCLUDE PATTERN ".*" EXCLUDE)

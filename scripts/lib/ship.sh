@@ -3,7 +3,9 @@
 #
 #   mw_build_setups   makes the x64 and x86 setup programs (mw_setup of the
 #                     x86_64 and i686 builds), lists what each holds, and
-#                     keeps them in build/artefacts for CI
+#                     keeps them in build/artefacts for CI, beside the
+#                     release's symbols archive Mendwell-<version>-symbols.tar.xz
+#                     (x64/ and x86/: the .debug file of each program)
 #   mw_ship_e2e       under a session of mw_wine_start: installs the x64
 #                     setup silently, checks it, builds and applies a patcher
 #                     (signed too), opens the help's topics, uninstalls
@@ -42,7 +44,32 @@ mw_build_setups() {
     echo "$(basename "$setup"): $(stat -c %s "$setup") bytes, holding:"
     sed 's/^/    /' "$(dirname "$setup")/stage/contents.txt"
   done
-  return $status
+  ((status == 0)) || return $status
+  mw_build_symbols_archive
+}
+
+# The symbols of both setups' programs in one archive named with the suite's
+# version; a release whose symbols were not kept cannot be debugged later, so
+# an archive that cannot be written fails the build.
+mw_build_symbols_archive() {
+  local root=${MW_BUILD_ROOT:-$MW_ROOT/build} setup version archive
+  setup=$(basename "$(mw_setup_file x86_64)")
+  version=${setup#Mendwell-}
+  version=${version%-x64-setup.exe}
+  archive=$MW_SHIP_ARTEFACTS/Mendwell-$version-symbols.tar.xz
+  if [[ -f $archive && -z $(find "$root/x86_64/setup/symbols" "$root/i686/setup/symbols" -newer "$archive") ]]; then
+    echo "$(basename "$archive"): up to date"
+    return 0
+  fi
+  rm -f "$archive"
+  if ! tar -cf - -C "$root/x86_64/setup/symbols" x64 -C "$root/i686/setup/symbols" x86 |
+    XZ_OPT="-2 -T0" xz >"$archive.partial" || ! mv "$archive.partial" "$archive"; then
+    rm -f "$archive.partial"
+    echo "ship: the symbols archive $archive could not be written" >&2
+    return 1
+  fi
+  echo "$(basename "$archive"): $(stat -c %s "$archive") bytes, holding:"
+  tar -tJf "$archive" | grep -v '/$' | sed 's/^/    /'
 }
 
 # --- the end-to-end test ---------------------------------------------------
@@ -147,6 +174,18 @@ mw_ship_e2e() {
   [[ -f $MW_SHIP_DIR/Uninstall.exe ]] || { echo "  missing: Uninstall.exe" >&2; missing=1; }
   ((missing == 0)) || { mw_ship_fail "installed files are missing"; return 1; }
   echo "  installed $(wc -l <"$contents") files and Uninstall.exe into $(mw_ship_win "$MW_SHIP_DIR")"
+  # The programs as a user gets them: no debugging information, a link to
+  # the symbols kept apart.
+  local program sections
+  for program in MwBuilder.exe MwDiag.exe QvPC.exe QvSupportCtls.ocx; do
+    sections=$(x86_64-w64-mingw32-objdump -h "$MW_SHIP_DIR/$program") ||
+      { mw_ship_fail "cannot read the sections of $program"; return 1; }
+    if grep -q ' \.debug_' <<<"$sections" || ! grep -q ' \.gnu_debuglink ' <<<"$sections"; then
+      mw_ship_fail "the installed $program carries debugging information or no link to its symbols"
+      return 1
+    fi
+  done
+  echo "  the installed programs carry no debugging information, only a link to their symbols"
 
   # 2. The control library is registered where COM finds it.
   local server
