@@ -8,10 +8,12 @@ MW_ROOT=${MW_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 # not part of the key.
 export CCACHE_BASEDIR=$MW_ROOT CCACHE_NOHASHDIR=1
 
-# mw_build NAME: configure (once) and build one of native, asan, x86_64, i686,
-# fuzz (clang with libFuzzer) and bench (optimised, with the benchmarks).
+# mw_build NAME [TARGET...]: configure (once) and build one of native, asan,
+# x86_64, i686, fuzz (clang with libFuzzer) and bench (optimised, with the
+# benchmarks); everything, or only the targets named.
 mw_build() {
   local name=$1 dir="${MW_BUILD_ROOT:-$MW_ROOT/build}/$1" args=()
+  local targets=("${@:2}")
   case $name in
     native) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     asan)   args=(-DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON) ;;
@@ -33,9 +35,9 @@ mw_build() {
         -DMW_RUNTIME_DIR="${MW_BUILD_ROOT:-$MW_ROOT/build}/x86_64/src/programs/runtime" >/dev/null ||
         return 1 ;;
   esac
-  echo "== build $name"
+  echo "== build $name${targets[*]:+ (${targets[*]})}"
   # Progress lines and the glob re-checks are noise; warnings and errors stay.
-  ninja -C "$dir" 2>&1 | {
+  ninja -C "$dir" "${targets[@]}" 2>&1 | {
     grep -Ev '^\[[0-9]+/[0-9]+\] (Building|Linking|Re-checking|Re-running)|^-- (GLOB mismatch|Configuring done|Generating done|Build files)|^ninja: (Entering|no work)' || true
   }
   return "${PIPESTATUS[0]}"

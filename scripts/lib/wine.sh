@@ -4,6 +4,9 @@
 #
 # After mw_wine_start: WINEPREFIX, DISPLAY and WINE (the wine64 loader) are set,
 # and MW_SPARE_DRIVE names an empty drive (M:) mapped onto a folder of the prefix.
+#
+# MW_WINE_KEEP=FOLDER: that prefix instead of a throwaway one, prepared on
+# first use and kept (a job that runs again starts in a second, not twenty).
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
@@ -12,7 +15,11 @@ MW_XVFB_PID=
 mw_wine_start() {
   export WINEDEBUG=-all
   export WINEPREFIX
-  WINEPREFIX=$(mktemp -d /tmp/mw-wine.XXXXXX)
+  if [[ -n ${MW_WINE_KEEP:-} ]]; then
+    WINEPREFIX=$MW_WINE_KEEP
+  else
+    WINEPREFIX=$(mktemp -d /tmp/mw-wine.XXXXXX)
+  fi
 
   local display=90
   while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
@@ -31,6 +38,12 @@ mw_wine_start() {
     fi
   done
 
+  if [[ -f $WINEPREFIX/.mw-prepared ]]; then
+    export MW_SPARE_DRIVE=M:
+    "$WINESERVER" -p
+    return 0
+  fi
+  mkdir -p "$WINEPREFIX"
   "$WINE" wineboot -i >/dev/null 2>&1
   # A spare drive letter whose root the tests may fill: Wine maps drives only
   # through dosdevices, not through DefineDosDevice.
@@ -53,13 +66,14 @@ mw_wine_start() {
   # service started by a later program would inherit that program's stdout and
   # keep a pipe reading from it open forever.
   "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  touch "$WINEPREFIX/.mw-prepared"
 }
 
 mw_wine_stop() {
   if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
     "$WINESERVER" -k 2>/dev/null || true
     "$WINESERVER" -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    [[ -n ${MW_WINE_KEEP:-} ]] || rm -rf "$WINEPREFIX"
   fi
   if [[ -n $MW_XVFB_PID ]]; then
     kill "$MW_XVFB_PID" 2>/dev/null || true
