@@ -74,6 +74,20 @@ TEST(CliArgumentsTest, RefusedCommandLinesSayWhy) {
   }
 }
 
+TEST(CliArgumentsTest, AFirstArgumentThatRepeats) {
+  ArgumentRules rules = kRules;
+  rules.firstRepeats = true;
+  EXPECT_EQ(Describe(ParseArguments({"a", "b"}, rules)), "[a][b] output=-");
+  EXPECT_EQ(Describe(ParseArguments({"a", "b", "--yes", "c", "d"}, rules)),
+            "[a][b][c][d] output=- yes");
+  try {
+    ParseArguments({"a"}, rules);
+    ADD_FAILURE() << "accepted one argument";
+  } catch (const UsageError& error) {
+    EXPECT_STREQ(error.what(), "missing NEW");
+  }
+}
+
 TEST(CliArgumentsTest, FolderAssignments) {
   EXPECT_EQ(ParseFolderAssignment("{app}=/srv/app"),
             (std::pair<std::string, std::string>{"{app}", "/srv/app"}));

@@ -117,6 +117,88 @@ TEST(PatchSetFileTest, SaveAndLoadReturnEveryPropertyAndItem) {
   }
 }
 
+// A set that brings three old versions to the new one: the further
+// versions' names follow the first's, and an update item names each one's
+// old file after its seventh field ("" where that version has none).
+TEST(PatchSetFileTest, SeveralOldVersionsRoundTrip) {
+  test::TempDir dir;
+  const std::string folder = platform::FromNativePath(dir.Path()) + "\\";
+  CPatchSet saved;
+  saved.PathFileName = folder + "set.pts";
+  saved.OutputFile = folder + "set.exe";
+  saved.OldVersionName = "2.1";
+  saved.ExtraOldVersionNames = {"2.2", "2.3"};
+  saved.NewVersionName = "2.4";
+  auto update = AddItem(saved, kActionUpdate, "{app}", "app.exe", folder + "v21\\app.exe",
+                        folder + "v24\\app.exe");
+  update->ExtraOldFilenames = {folder + "v22\\app.exe", ""};
+  AddItem(saved, kActionRemove, "{app}", "old.dll");
+  AddItem(saved, kActionAdd, "{app}", "new.dll", "", folder + "v24\\new.dll");
+  const auto text = saved.SaveToText();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("OldVersionName=2.1\r\nOldVersionName2=2.2\r\nOldVersionName3=2.3\r\n"
+                       "NewVersionName=2.4\r\n"),
+            std::string::npos)
+      << *text;
+  EXPECT_NE(text->find("1=Action:3|Name:app.exe|Old:v21\\app.exe|New:v24\\app.exe|Dest:{app}|"
+                       "Reg:0|Force:0|Old2:v22\\app.exe|Old3:\r\n"),
+            std::string::npos)
+      << *text;
+  EXPECT_NE(text->find("2=Action:2|Name:old.dll|Old:|New:|Dest:{app}|Reg:0|Force:0\r\n"),
+            std::string::npos)
+      << *text;
+
+  CPatchSet loaded;
+  loaded.PathFileName = saved.PathFileName;
+  ASSERT_TRUE(loaded.LoadFromText(*text));
+  EXPECT_EQ(loaded.OldVersionName, "2.1");
+  EXPECT_EQ(loaded.ExtraOldVersionNames, saved.ExtraOldVersionNames);
+  EXPECT_EQ(loaded.OldVersionCount(), 3u);
+  ASSERT_EQ(loaded.Items.Count(), 3);
+  EXPECT_EQ(loaded.Items.Item(1)->OldFilename, folder + "v21\\app.exe");
+  EXPECT_EQ(loaded.Items.Item(1)->ExtraOldFilenames, update->ExtraOldFilenames);
+  EXPECT_TRUE(loaded.Items.Item(2)->ExtraOldFilenames.empty());
+  EXPECT_TRUE(loaded.Items.Item(3)->ExtraOldFilenames.empty());
+  // What was loaded saves to the same text.
+  EXPECT_EQ(loaded.SaveToText(), text);
+}
+
+TEST(PatchSetFileTest, FurtherOldFilesNeedTheirLabelAndTheirVersion) {
+  struct Case {
+    const char* line;
+    bool loads;
+    std::vector<std::string> extra;
+  };
+  const Case cases[] = {
+      {"Action:3|Name:a.exe|Old:o1\\a.exe|New:n\\a.exe|Dest:{app}|Reg:0|Force:0|Old2:o2\\a.exe",
+       true, {"C:\\Sets\\o2\\a.exe", ""}},
+      {"Action:3|Name:a.exe|Old:o1\\a.exe|New:n\\a.exe|Dest:{app}|Reg:0|Force:0", true, {"", ""}},
+      {"Action:3|Name:a.exe|Old:o1\\a.exe|New:n\\a.exe|Dest:{app}|Reg:0|Force:0|old2:|OLD3:o3",
+       true, {"", "C:\\Sets\\o3"}},
+      {"Action:3|Name:a.exe|Old:|New:n\\a.exe|Dest:{app}|Reg:0|Force:0|Old3:o3|Old2:o2", false, {}},
+      {"Action:3|Name:a.exe|Old:|New:n\\a.exe|Dest:{app}|Reg:0|Force:0|Extra:1", false, {}},
+      {"Action:3|Name:a.exe|Old:|New:|Dest:{app}|Reg:0|Force:0|Old2:|Old3:|Old4:", false, {}},
+      {"Action:2|Name:a.exe|Old:|New:|Dest:{app}|Reg:0|Force:0|Old2:|Old3:", true, {}},
+  };
+  for (const auto& c : cases) {
+    CPatchSet set;
+    set.PathFileName = "C:\\Sets\\x.pts";
+    const std::string text = std::string(
+                                 "[General]\r\nOldVersionName=1\r\nOldVersionName2=2\r\n"
+                                 "OldVersionName3=3\r\n[List]\r\nList item count=1\r\n1=") +
+                             c.line;
+    ASSERT_TRUE(set.LoadFromText(text)) << c.line;
+    ASSERT_EQ(set.Items.Count(), c.loads ? 1 : 0) << c.line;
+    if (c.loads) EXPECT_EQ(set.Items.Item(1)->ExtraOldFilenames, c.extra) << c.line;
+  }
+  // A set of one old version has no field after the seventh.
+  CPatchSet one;
+  one.PathFileName = "C:\\Sets\\x.pts";
+  ASSERT_TRUE(one.LoadFromText(
+      "[General]\r\n[List]\r\n1=Action:3|Name:a.exe|Old:|New:|Dest:{app}|Reg:0|Force:0|Old2:"));
+  EXPECT_EQ(one.Items.Count(), 0);
+}
+
 TEST(PatchSetFileTest, EmptySetSavesACountOfZero) {
   CPatchSet set;
   set.PathFileName = "C:\\Sets\\empty.pts";

@@ -99,7 +99,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                       rules.positionalNames.begin() + parsed.positional.size(),
                                       rules.positionalNames.end())));
   }
-  if (parsed.positional.size() > expected) {
+  if (parsed.positional.size() > expected && !(rules.firstRepeats && expected > 0)) {
     throw UsageError("unexpected argument '" + parsed.positional[expected] + "'");
   }
   return parsed;

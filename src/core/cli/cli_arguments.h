@@ -33,6 +33,8 @@ struct ArgumentRules {
   // The names of the positional arguments for messages ("SET.pts"); the
   // command takes exactly that many.
   std::vector<std::string> positionalNames;
+  // The first positional argument may be given more than once ("OLD... NEW").
+  bool firstRepeats = false;
 };
 
 class ParsedArguments {

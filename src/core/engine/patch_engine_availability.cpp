@@ -20,8 +20,15 @@ bool ItemFilesExist(const CPatchItem& item) {
       return Exists(item.NewFileName);
     case kActionRemove:
       return true;
-    case kActionUpdate:
-      return Exists(item.OldFilename) && Exists(item.NewFileName);
+    case kActionUpdate: {
+      // A further old version without the file names none ("").
+      for (const std::string& old : item.ExtraOldFilenames) {
+        if (!old.empty() && !Exists(old)) return false;
+      }
+      // So may the first, in a set of several.
+      const bool firstOldNeeded = !item.OldFilename.empty() || item.ExtraOldFilenames.empty();
+      return (!firstOldNeeded || Exists(item.OldFilename)) && Exists(item.NewFileName);
+    }
     default:
       return false;
   }

@@ -83,6 +83,20 @@ bool CPatchEngine::CheckConsistency(EngineEventRaiser& raise) {
     raise.StatusText("");
     return false;
   }
+  if (set_.OldVersionCount() > 1) {
+    // The patcher's data holds one difference an item; a set of several old
+    // versions is kept and edited, but not built into a patcher that would
+    // serve only its first version.
+    raise.AddStatusText(" INCONSISTENT");
+    raise.AddStatusLine("Build failed - the patch set brings " +
+                        std::to_string(set_.OldVersionCount()) +
+                        " old versions to the new one; a patcher serves one old version.");
+    Ask("This patch set brings several old versions to the new one. A patcher serves one old "
+        "version: compare each old version with the new one for a patch set of its own.",
+        PromptButtons::Ok, PromptIcon::Critical);
+    raise.StatusText("");
+    return false;
+  }
   if (set_.Items.Count() > 0) {
     raise.AddStatusText(" OK");
     return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -25,6 +26,10 @@ struct CPatchItem {
   std::int16_t PatchAction = 0;
   std::int16_t RegisterServer = kRegisterNone;
   std::int16_t Force = 0;  // add items: 1 overwrites without asking
+  // Update items of a set with several old versions: the old file of each
+  // version after the first, in the set's order ("" where that version has
+  // none). OldFilename is the first version's.
+  std::vector<std::string> ExtraOldFilenames;
 };
 
 // "{root}\<path>\<name>" in lower case: the item's key in the set and in the tree.

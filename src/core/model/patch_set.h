@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/patch_items.h"
 
@@ -31,6 +32,9 @@ class CPatchSet {
   std::int16_t HasAppPath = 0;
   std::string DefaultAppPath = "{programfiles}\\Untitled";
   std::string OldVersionName = "Old version";
+  // A set that brings several old versions to the new one: the names of the
+  // versions after the first (OldVersionName), in order; empty for one.
+  std::vector<std::string> ExtraOldVersionNames;
   std::string NewVersionName = "New version";
   std::int16_t RtfReadme = 0;
   std::string ReadmeFile;
@@ -50,6 +54,9 @@ class CPatchSet {
     isDirty_ = dirty;
     IsDirtySinceLastBuild = dirty;
   }
+
+  // How many old versions the set brings to the new one (1 and more).
+  std::size_t OldVersionCount() const { return 1 + ExtraOldVersionNames.size(); }
 
   // PathFileName after its last backslash (all of it when it has none).
   std::string FileName() const;

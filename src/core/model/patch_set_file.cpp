@@ -72,23 +72,45 @@ std::int16_t ReadInt16(const IniDocument& document, std::string_view key) {
   return static_cast<std::int16_t>(value);
 }
 
-std::string ItemLine(const CPatchItem& item, const std::string& base) {
+// The key of the name of old version `number` (1 is the first) and the label
+// of its old file in an item line. The first keeps the names that a set of
+// one old version has always had.
+std::string OldVersionNameKey(std::size_t number) {
+  return number == 1 ? "OldVersionName" : "OldVersionName" + std::to_string(number);
+}
+std::string OldFileLabel(std::size_t number) {
+  return number == 1 ? "Old:" : "Old" + std::to_string(number) + ":";
+}
+
+// An update item of a set of several old versions names the old file of
+// each further version in a field of its own after "Force:"; other lines
+// stay as a set of one old version writes them.
+std::string ItemLine(const CPatchItem& item, const std::string& base, std::size_t oldVersions) {
   std::string line = "Action:" + std::to_string(item.PatchAction) + "|Name:" + item.Name +
                      "|Old:" + MakeRelativeFromFullPath(base, item.OldFilename) +
                      "|New:" + MakeRelativeFromFullPath(base, item.NewFileName) +
                      "|Dest:" + item.Path + "|Reg:" + std::to_string(item.RegisterServer) +
                      "|Force:" + std::to_string(item.Force);
+  if (item.PatchAction == kActionUpdate) {
+    for (std::size_t version = 2; version <= oldVersions; ++version) {
+      const std::size_t extra = version - 2;
+      const std::string file =
+          extra < item.ExtraOldFilenames.size() ? item.ExtraOldFilenames[extra] : std::string();
+      line += "|" + OldFileLabel(version) + MakeRelativeFromFullPath(base, file);
+    }
+  }
   for (char& c : line) {
     if (c == '\t') c = ' ';
   }
   return line;
 }
 
-// The fields of an item line: its pieces between "|", empty ones left out.
-std::vector<std::string_view> ItemFields(std::string_view line) {
+// The fields of an item line: its pieces between "|", empty ones left out;
+// at most `most` + 1 of them (enough to tell that a line has too many).
+std::vector<std::string_view> ItemFields(std::string_view line, std::size_t most) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
-  while (start <= line.size() && fields.size() <= 7) {
+  while (start <= line.size() && fields.size() <= most) {
     auto end = line.find('|', start);
     if (end == std::string_view::npos) end = line.size();
     if (end > start) fields.push_back(line.substr(start, end - start));
@@ -121,6 +143,9 @@ std::optional<std::string> CPatchSet::SaveToText(std::string existingText) const
   write(kGeneral, "HasAppPath", [&] { return std::to_string(HasAppPath); });
   write(kGeneral, "DefaultAppPath", [&] { return DefaultAppPath; });
   write(kGeneral, "OldVersionName", [&] { return OldVersionName; });
+  for (std::size_t extra = 0; extra < ExtraOldVersionNames.size(); ++extra) {
+    write(kGeneral, OldVersionNameKey(extra + 2), [&] { return ExtraOldVersionNames[extra]; });
+  }
   write(kGeneral, "NewVersionName", [&] { return NewVersionName; });
   write(kGeneral, "ReadmeFile", [&] { return MakeRelativeFromFullPath(base, ReadmeFile); });
   write(kGeneral, "RtfReadme", [&] { return std::to_string(RtfReadme); });
@@ -134,7 +159,8 @@ std::optional<std::string> CPatchSet::SaveToText(std::string existingText) const
   write(kList, kItemCount, [&] { return std::to_string(Items.Count()); });
   std::int32_t number = 0;
   for (const auto& item : Items) {
-    write(kList, std::to_string(++number), [&] { return ItemLine(*item, base); });
+    write(kList, std::to_string(++number),
+          [&] { return ItemLine(*item, base, OldVersionCount()); });
   }
   if (unwritable) return std::nullopt;
   return document.Text();
@@ -179,6 +205,12 @@ bool CPatchSet::LoadFromText(std::string_view text) {
     HasAppPath = ReadInt16(document, "HasAppPath");
     DefaultAppPath = get("DefaultAppPath");
     OldVersionName = get("OldVersionName");
+    ExtraOldVersionNames.clear();
+    for (std::size_t number = 2;; ++number) {
+      auto name = document.GetString(kGeneral, OldVersionNameKey(number));
+      if (!name) break;
+      ExtraOldVersionNames.push_back(std::move(*name));
+    }
     NewVersionName = get("NewVersionName");
     RtfReadme = ReadInt16(document, "RtfReadme");
     ReadmeFile = makeFull(get("ReadmeFile"));
@@ -206,8 +238,18 @@ bool CPatchSet::LoadFromText(std::string_view text) {
     for (const auto& key : keys) {
       const auto line = document.GetString(kList, key);
       if (!line || line->empty()) continue;
-      const auto fields = ItemFields(*line);
-      if (fields.size() < 6 || fields.size() > 7) continue;
+      const auto fields = ItemFields(*line, 7 + ExtraOldVersionNames.size());
+      if (fields.size() < 6) continue;
+      // Fields after the seventh name the old files of further versions,
+      // each under its own label, never more than the set has.
+      const std::size_t extraFields = fields.size() > 7 ? fields.size() - 7 : 0;
+      if (extraFields > ExtraOldVersionNames.size()) continue;
+      bool labelled = true;
+      for (std::size_t extra = 0; extra < extraFields; ++extra) {
+        const std::string label = OldFileLabel(extra + 2);
+        labelled = labelled && EqualsAsciiNoCase(fields[7 + extra].substr(0, label.size()), label);
+      }
+      if (!labelled) continue;
       const auto action = ParseNumber16(AfterLabel(fields[0], 7));
       if (!action || *action < kActionAdd || *action > kActionUpdate) continue;
       const std::string name(TrimBlanks(AfterLabel(fields[1], 5)));
@@ -222,7 +264,14 @@ bool CPatchSet::LoadFromText(std::string_view text) {
       item->OldFilename = makeFull(TrimBlanks(AfterLabel(fields[2], 4)));
       item->NewFileName = makeFull(TrimBlanks(AfterLabel(fields[3], 4)));
       item->RegisterServer = InRangeOrZero(AfterLabel(fields[5], 4), 0, 3);
-      item->Force = fields.size() == 7 ? InRangeOrZero(AfterLabel(fields[6], 6), 0, 1) : 0;
+      item->Force = fields.size() >= 7 ? InRangeOrZero(AfterLabel(fields[6], 6), 0, 1) : 0;
+      if (*action == kActionUpdate && !ExtraOldVersionNames.empty()) {
+        item->ExtraOldFilenames.resize(ExtraOldVersionNames.size());
+        for (std::size_t extra = 0; extra < extraFields; ++extra) {
+          item->ExtraOldFilenames[extra] = makeFull(
+              TrimBlanks(AfterLabel(fields[7 + extra], OldFileLabel(extra + 2).size())));
+        }
+      }
       Items.Add(std::move(item), ItemKey(path, name));
     }
   } catch (...) {

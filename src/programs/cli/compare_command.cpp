@@ -1,9 +1,11 @@
-// mwbuild compare OLD NEW --output SET.pts: the folder comparison, written
-// as a patch set whose paths are relative to the set's own folder.
+// mwbuild compare OLD... NEW --output SET.pts: the folder comparison, written
+// as a patch set whose paths are relative to the set's own folder; with
+// several old folders, one set for all of those versions.
 #include <ostream>
 
 #include "core/common/strings.h"
 #include "core/engine/file_comparer.h"
+#include "core/engine/old_version_merge.h"
 #include "core/engine/patch_tree.h"
 #include "core/engine/search_items.h"
 #include "core/model/patch_set_encoding.h"
@@ -79,38 +81,58 @@ std::string DefaultOutputFile(const std::string& setFile) {
   return setFile.substr(0, stemEnd) + ".exe";
 }
 
-ExitCode RunCompare(CommandRun& run) {
-  const ParsedArguments& arguments = run.arguments;
-  const auto output = arguments.Value("output");
-  if (!output || TrimBlanks(*output).empty()) throw UsageError("--output SET.pts is needed");
-  const std::string destination = arguments.Value("dest").value_or("{app}");
-  if (!IsPathValid(destination, [](const std::string&) { return false; })) {
-    throw UsageError("'" + destination +
-                     "' is not a destination: a folder token or a folder below one, such as "
-                     "{app} or {app}\\bin, or a path that starts with a drive");
-  }
-  run.Services();
-  const auto oldFolder = SourceFolder(run, arguments.positional[0]);
-  if (!oldFolder) return ExitCode::kRefused;
-  const auto newFolder = SourceFolder(run, arguments.positional[1]);
-  if (!newFolder) return ExitCode::kRefused;
-  const std::string setFile = FullPathFromArgument(*output);
-  if (platform::FileExists(setFile) && !arguments.Has("yes")) {
-    run.Error("refused: " + *output + " exists already and is kept (--yes replaces it)");
-    return ExitCode::kRefused;
-  }
-  if (platform::FolderExists(setFile)) {
-    run.Error("refused: " + *output + " is a folder");
-    return ExitCode::kRefused;
-  }
+// A folder's name without the slashes that may end it, so that the files
+// that the comparisons name continue it with a backslash.
+std::string WithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
 
+// The last part of a folder's name ("2.1" for C:\Releases\2.1).
+std::string LastPart(const std::string& folder) {
+  const std::size_t slash = folder.rfind('\\');
+  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+// Names for the old versions of a set: their folders' names when they tell
+// the versions apart, else numbers.
+std::vector<std::string> OldVersionNames(const std::vector<std::string>& oldFolders) {
+  std::vector<std::string> names;
+  for (const std::string& folder : oldFolders) {
+    std::string name = LastPart(folder);
+    for (const std::string& earlier : names) {
+      if (name.empty() || EqualsNoCase(name, earlier)) name.clear();
+    }
+    if (name.empty()) {
+      names.clear();
+      for (std::size_t i = 1; i <= oldFolders.size(); ++i) {
+        names.push_back("Old version " + std::to_string(i));
+      }
+      return names;
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+// One old version's folder compared with the new one. nullopt, after saying
+// why, when the comparison cannot stand for the version.
+struct FolderComparison {
   CPatchSet set;
-  CPatchTree tree(set);
+  bool itemsAdded = false;
+  bool identicalSkipped = false;
+};
+std::optional<FolderComparison> CompareFolders(CommandRun& run, const std::string& oldFolder,
+                                               const std::string& newFolder,
+                                               const std::string& destination) {
+  const ParsedArguments& arguments = run.arguments;
+  FolderComparison result;
+  CPatchTree tree(result.set);
   StreamingFileComparer comparer;
   ConsoleSearchEvents events(run.status);
   CSearchItems search(tree, comparer, events);
-  search.OldFolder = *oldFolder;
-  search.NewFolder = *newFolder;
+  search.OldFolder = oldFolder;
+  search.NewFolder = newFolder;
   search.UseSubFolders = !arguments.Has("no-subfolders");
   search.StartPath = destination;
   // Every file by default: a build server wants the whole tree, and "*.*"
@@ -123,12 +145,77 @@ ExitCode RunCompare(CommandRun& run) {
     // A build server must not ship a patcher that silently lacks a file.
     run.Error("refused: " + std::to_string(search.UnstorableNames().size()) +
               " name(s) cannot be stored in a patch set (see above). No patch set was written.");
+    return std::nullopt;
+  }
+  result.itemsAdded = events.itemsAdded;
+  result.identicalSkipped = events.identicalSkipped;
+  return result;
+}
+
+ExitCode RunCompare(CommandRun& run) {
+  const ParsedArguments& arguments = run.arguments;
+  const auto output = arguments.Value("output");
+  if (!output || TrimBlanks(*output).empty()) throw UsageError("--output SET.pts is needed");
+  const std::string destination = arguments.Value("dest").value_or("{app}");
+  if (!IsPathValid(destination, [](const std::string&) { return false; })) {
+    throw UsageError("'" + destination +
+                     "' is not a destination: a folder token or a folder below one, such as "
+                     "{app} or {app}\\bin, or a path that starts with a drive");
+  }
+  run.Services();
+  // Every folder but the last is an old version; the last is the new one.
+  std::vector<std::string> folders;
+  for (const std::string& argument : arguments.positional) {
+    const auto folder = SourceFolder(run, argument);
+    if (!folder) return ExitCode::kRefused;
+    folders.push_back(WithoutTrailingSlash(*folder));
+  }
+  const std::string newFolder = folders.back();
+  const std::vector<std::string> oldFolders(folders.begin(), folders.end() - 1);
+  const std::string setFile = FullPathFromArgument(*output);
+  if (platform::FileExists(setFile) && !arguments.Has("yes")) {
+    run.Error("refused: " + *output + " exists already and is kept (--yes replaces it)");
+    return ExitCode::kRefused;
+  }
+  if (platform::FolderExists(setFile)) {
+    run.Error("refused: " + *output + " is a folder");
     return ExitCode::kRefused;
   }
 
-  if (const auto warning = FinishedCheckingWarning(events.itemsAdded, events.identicalSkipped)) {
-    run.Error("refused: " + *warning + " No patch set was written.");
-    return ExitCode::kRefused;
+  std::vector<FolderComparison> comparisons;
+  comparisons.reserve(oldFolders.size());
+  for (const std::string& oldFolder : oldFolders) {
+    if (oldFolders.size() > 1) {
+      run.status.Line("Comparing " + platform::ToNativePath(oldFolder) + " with " +
+                      platform::ToNativePath(newFolder) + ":");
+    }
+    auto comparison = CompareFolders(run, oldFolder, newFolder, destination);
+    if (!comparison) return ExitCode::kRefused;
+    comparisons.push_back(std::move(*comparison));
+  }
+
+  CPatchSet set;
+  if (oldFolders.size() == 1) {
+    if (const auto warning = FinishedCheckingWarning(comparisons[0].itemsAdded,
+                                                     comparisons[0].identicalSkipped)) {
+      run.Error("refused: " + *warning + " No patch set was written.");
+      return ExitCode::kRefused;
+    }
+    set = std::move(comparisons[0].set);
+  } else {
+    std::vector<OldVersionComparison> versions;
+    for (std::size_t v = 0; v < oldFolders.size(); ++v) {
+      versions.push_back({oldFolders[v], &comparisons[v].set.Items});
+    }
+    set.Items = MergeOldVersions(versions, newFolder);
+    if (set.Items.Count() == 0) {
+      run.Error("refused: every old version is the same as the new one. No patch set was written.");
+      return ExitCode::kRefused;
+    }
+    const std::vector<std::string> names = OldVersionNames(oldFolders);
+    set.OldVersionName = names.front();
+    set.ExtraOldVersionNames.assign(names.begin() + 1, names.end());
+    set.NewVersionName = LastPart(newFolder);
   }
   set.PathFileName = setFile;
   set.OutputFile = DefaultOutputFile(setFile);
@@ -140,19 +227,27 @@ ExitCode RunCompare(CommandRun& run) {
     return ExitCode::kFailed;
   }
   run.status.Line("Wrote " + std::to_string(set.Items.Count()) + " patch items to " +
-                  platform::ToNativePath(setFile));
+                  platform::ToNativePath(setFile) +
+                  (oldFolders.size() > 1
+                       ? " for " + std::to_string(oldFolders.size()) + " old versions"
+                       : std::string()));
   return ExitCode::kSuccess;
 }
 
 const CommandRegistration kCompare({
     .name = "compare",
     .helpOrder = 10,
-    .synopsis = "compare OLD NEW --output SET.pts [--dest {app}\\sub] [--filter \"*\"]\n"
+    .synopsis = "compare OLD... NEW --output SET.pts [--dest {app}\\sub] [--filter \"*\"]\n"
                 "          [--no-subfolders] [--yes]",
     .summary = "      Compares the folder of the old version with that of the new one and\n"
                "      writes a patch set: a changed file becomes an update item, a file only\n"
                "      in OLD a remove item, a file only in NEW an add item. Its paths are\n"
                "      relative to the set's folder; the set builds SET.exe beside it.\n"
+               "      With several OLD folders (oldest first) the set brings each of those\n"
+               "      versions to NEW: an update item names the old file of every version,\n"
+               "      a file that some old version has and NEW lacks is removed, and a file\n"
+               "      that every old version has as NEW has it is left out. The versions\n"
+               "      are named after their folders.\n"
                "      --dest     destination of the items (default {app})\n"
                "      --filter   file name patterns, separated by ';', ',' or blanks (default\n"
                "                 \"*\", every file); the files it leaves out are counted\n"
@@ -164,7 +259,8 @@ const CommandRegistration kCompare({
                           {"filter", true, false},
                           {"no-subfolders", false, false},
                           {"yes", false, false}},
-              .positionalNames = {"OLD", "NEW"}},
+              .positionalNames = {"OLD", "NEW"},
+              .firstRepeats = true},
     .run = &RunCompare,
 });
 

@@ -244,5 +244,116 @@ TEST_F(MwbuildCompareTest, CompareThenApplyOnTheCorpusTree) {
   }
 }
 
+// Three old versions of a small tree and the new one: one set for all of
+// them, named after their folders, whose items name each version's old file.
+class MwbuildCompareVersionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::WriteFileTree(Folder("2.1"), {{"app.exe", "app 2.1"},
+                                                    {"lib.dll", "lib 2.1"},
+                                                    {"same.txt", "same"},
+                                                    {"old.txt", "only in 2.1"}}));
+    ASSERT_TRUE(test::WriteFileTree(Folder("2.2"), {{"app.exe", "app 2.2"},
+                                                    {"lib.dll", "lib 2.4"},
+                                                    {"docs/notes.txt", "only in 2.2"}}));
+    ASSERT_TRUE(test::WriteFileTree(Folder("2.3"), {{"app.exe", "app 2.3"},
+                                                    {"new.txt", "new"}}));
+    ASSERT_TRUE(test::WriteFileTree(Folder("2.4"), {{"app.exe", "app 2.4"},
+                                                    {"lib.dll", "lib 2.4"},
+                                                    {"same.txt", "same"},
+                                                    {"new.txt", "new"},
+                                                    {"added.txt", "in 2.4 alone"}}));
+  }
+
+  std::string Folder(const std::string& name) const { return dir_.File("releases/" + name); }
+  std::string Set() const { return dir_.File("all.pts"); }
+  std::string Core(const std::string& path) const { return platform::FromNativePath(path); }
+
+  test::MwbuildResult Compare(const std::vector<std::string>& folders) {
+    std::string line = "compare";
+    for (const std::string& folder : folders) line += " " + Quoted(folder);
+    return mwbuild_.Run(line + " --output " + Quoted(Set()));
+  }
+
+  test::TempDir dir_;
+  test::MwbuildRunner mwbuild_;
+};
+
+TEST_F(MwbuildCompareVersionsTest, OneSetBringsEveryOldVersionToTheNewOne) {
+  const test::MwbuildResult result =
+      Compare({Folder("2.1"), Folder("2.2"), Folder("2.3"), Folder("2.4")});
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("Wrote 7 patch items to " + Set() + " for 3 old versions"),
+            std::string::npos)
+      << result.out;
+
+  CPatchSet set;
+  set.PathFileName = Core(Set());
+  ASSERT_TRUE(set.LoadFromFile());
+  EXPECT_EQ(set.OldVersionName, "2.1");
+  EXPECT_EQ(set.ExtraOldVersionNames, (std::vector<std::string>{"2.2", "2.3"}));
+  EXPECT_EQ(set.NewVersionName, "2.4");
+  const auto old = [&](const std::string& version, const std::string& file) {
+    return Core(Folder(version) + "/" + file);
+  };
+  struct Expected {
+    std::string key;
+    std::int16_t action;
+    std::vector<std::string> oldFiles;  // each version's, for an update
+  };
+  const Expected expected[] = {
+      {"{root}\\{app}\\app.exe", kActionUpdate,
+       {old("2.1", "app.exe"), old("2.2", "app.exe"), old("2.3", "app.exe")}},
+      // The same as the new one in 2.2: named, with nothing to do there.
+      {"{root}\\{app}\\lib.dll", kActionUpdate, {old("2.1", "lib.dll"), old("2.2", "lib.dll"), ""}},
+      {"{root}\\{app}\\same.txt", kActionUpdate, {old("2.1", "same.txt"), "", ""}},
+      {"{root}\\{app}\\new.txt", kActionUpdate, {"", "", old("2.3", "new.txt")}},
+      {"{root}\\{app}\\old.txt", kActionRemove, {}},
+      {"{root}\\{app}\\docs\\notes.txt", kActionRemove, {}},
+      {"{root}\\{app}\\added.txt", kActionAdd, {}},
+  };
+  EXPECT_EQ(set.Items.Count(), static_cast<std::int32_t>(std::size(expected)));
+  for (const Expected& e : expected) {
+    const auto item = set.Items.Item(e.key);
+    ASSERT_NE(item, nullptr) << e.key;
+    EXPECT_EQ(item->PatchAction, e.action) << e.key;
+    if (e.action != kActionUpdate) continue;
+    std::vector<std::string> oldFiles{item->OldFilename};
+    oldFiles.insert(oldFiles.end(), item->ExtraOldFilenames.begin(),
+                    item->ExtraOldFilenames.end());
+    EXPECT_EQ(oldFiles, e.oldFiles) << e.key;
+  }
+
+  // Such a set is not built into a patcher that would serve one version.
+  const test::MwbuildResult built =
+      mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(dir_.File("all.exe")));
+  EXPECT_NE(built.exitCode, 0);
+  EXPECT_NE((built.out + built.err).find("brings 3 old versions to the new one"),
+            std::string::npos)
+      << built.out << built.err;
+  EXPECT_FALSE(platform::FileExists(dir_.File("all.exe")));
+}
+
+TEST_F(MwbuildCompareVersionsTest, VersionsNamedAlikeAreNumberedAndIdenticalOnesRefused) {
+  ASSERT_TRUE(test::WriteFileTree(dir_.File("a/release"), {{"app.exe", "app 2.1"}}));
+  ASSERT_TRUE(test::WriteFileTree(dir_.File("b/release"), {{"app.exe", "app 2.2"}}));
+  test::MwbuildResult result =
+      Compare({dir_.File("a/release"), dir_.File("b/release"), Folder("2.4")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  CPatchSet set;
+  set.PathFileName = Core(Set());
+  ASSERT_TRUE(set.LoadFromFile());
+  EXPECT_EQ(set.OldVersionName, "Old version 1");
+  EXPECT_EQ(set.ExtraOldVersionNames, std::vector<std::string>{"Old version 2"});
+
+  platform::RemoveFile(Set());
+  result = Compare({Folder("2.4"), Folder("2.4"), Folder("2.4")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "mwbuild: refused: every old version is the same as the new one. No patch set was "
+            "written.\n");
+  EXPECT_FALSE(platform::FileExists(Set()));
+}
+
 }  // namespace
 }  // namespace mw
