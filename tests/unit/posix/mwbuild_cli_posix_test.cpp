@@ -57,7 +57,7 @@ TEST(MwbuildCliTest, HelpVersionAndRefusedCommandLines) {
 TEST(MwbuildCliTest, HelpNamesEveryCommandAndExitCode) {
   const std::string help = test::MwbuildRunner().Run("--help").out;
   for (const char* expected :
-       {"  mwbuild compare OLD NEW --output SET.pts", "  mwbuild info PATCHER.exe\n",
+       {"  mwbuild compare OLD... NEW --output SET.pts", "  mwbuild info PATCHER.exe\n",
         "  mwbuild apply PATCHER.exe --folder {app}=DIR", "Exit codes:\n  0  success\n",
         "  1  refused", "  2  failed", "  3  apply: applied in part", "  4  apply: complete when",
         "  5  bad command line\n"}) {
