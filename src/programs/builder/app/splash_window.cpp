@@ -19,6 +19,9 @@ constexpr UINT kFrontInterval = 100;  // ms
 
 SplashWindow::~SplashWindow() {
   if (Window()) ::DestroyWindow(Window());
+  // Made before the window: also when the window itself could not be.
+  if (titleFont_) ::DeleteObject(titleFont_);
+  if (textFont_) ::DeleteObject(textFont_);
 }
 
 bool SplashWindow::Create() {
@@ -161,11 +164,6 @@ LRESULT SplashWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case WM_DESTROY:
-      if (titleFont_) ::DeleteObject(titleFont_);
-      if (textFont_) ::DeleteObject(textFont_);
-      titleFont_ = textFont_ = nullptr;
-      break;
     default:
       break;
   }

@@ -14,9 +14,11 @@ namespace mw::builder {
 namespace {
 constexpr wchar_t kClassName[] = L"MwBuilderMain";
 
+// Shared: the system keeps one copy of each size for the program's life and
+// frees it with the program, as the window class and the window use it to the end.
 HICON ProgramIcon(int size) {
   return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId),
-                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
 }
 }  // namespace
 
