@@ -66,6 +66,27 @@ std::vector<RoundTripCase> RoundTripCases() {
   changedEnds.front() ^= 1;
   changedEnds[1] ^= 2;
   changedEnds.back() ^= 4;
+  // Records of 4, 2 and 2 bytes: half of them have a new middle field.
+  std::mt19937 random(3);
+  std::string records, changedRecords;
+  for (int i = 0; i < 30000; ++i) {
+    const std::uint32_t key = random();
+    std::uint16_t count = std::uint16_t(random()), flags = std::uint16_t(random());
+    std::string record(reinterpret_cast<const char*>(&key), 4);
+    records += record;
+    records.append(reinterpret_cast<const char*>(&count), 2);
+    records.append(reinterpret_cast<const char*>(&flags), 2);
+    if (random() % 2) count = std::uint16_t(count + 1 + random() % 200);
+    changedRecords += record;
+    changedRecords.append(reinterpret_cast<const char*>(&count), 2);
+    changedRecords.append(reinterpret_cast<const char*>(&flags), 2);
+  }
+  // New bytes whose pieces recur at one distance, a new byte between them.
+  std::string recurring = RandomBytes(8192, 8);
+  for (int i = 0; i < 3000; ++i) {
+    recurring += recurring.substr(recurring.size() - 4096, 10);
+    recurring += static_cast<char>(random());
+  }
   std::string everyThird = base;
   for (std::size_t i = 0; i < everyThird.size(); i += 3) ++everyThird[i];
   return {
@@ -89,6 +110,8 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"first and last bytes changed", base, changedEnds, 120},
       {"pointer table moved", pointers, movedPointers, 3000},
       {"every third byte changed", base, everyThird, 200},
+      {"one field of half the records changed", records, changedRecords, 21700},
+      {"pieces recurring at one distance", "", recurring, 11500},
   };
 }
 

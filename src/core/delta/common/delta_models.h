@@ -4,9 +4,11 @@
 // cannot disagree about the grammar.
 //
 // The stream rebuilds the new file front to back with three instructions:
-//   literal   one byte, modelled on the bytes before it and on the old byte
-//             where the last old copy would have gone on; the bytes of a
-//             branch's displacement as those of the target it reaches
+//   literal   one byte, modelled on the bytes before it (also four and eight
+//             back, the same field of a table's previous records) and on
+//             the old byte where the last old copy would have gone on; the
+//             bytes of a branch's displacement as those of the target it
+//             reaches
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -14,10 +16,14 @@
 //             whether it is zero is predicted from the distance to the
 //             previous change and from the old bytes around it (the opcode
 //             before a call's target in code, the stride of a table of
-//             pointers in data); a non-zero one follows. Past a long
+//             pointers in data) and from which of the last bytes changed (a
+//             table's records change in the same fields); a non-zero one
+//             follows, modelled also on the differences four and eight
+//             bytes back. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
-//   new copy  a repeat of earlier new bytes, at most kNewWindow back
+//   new copy  a repeat of earlier new bytes, at most kNewWindow back; one of
+//             the last two distances is a short code
 // The decoder stops when it has produced the recorded new size.
 //
 // A Coder provides:
@@ -29,6 +35,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "core/delta/common/logistic_mix.h"
 #include "platform/page_block.h"
@@ -146,21 +153,26 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 }
 
 struct DeltaModels {
-  Prob isLiteral[3];
-  Prob isNewCopy[3];
-  static constexpr int kLiteralInputs = 4;
+  // By the last two instructions, the literals in a row and the last byte.
+  static constexpr int kOpContexts = 3 * 3 * 5 * 4;
+  Prob isLiteral[kOpContexts];
+  Prob isNewCopy[kOpContexts];
+  static constexpr int kLiteralInputs = 5;
   static constexpr int kLiteralHistoryBits = 10;
+  static constexpr int kLiteralColumnBits = 12;
   Prob literalAfter[256][256];
+  Prob literalColumn[1 << kLiteralColumnBits][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
   Prob literalSkipOne[256][256];
   MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
-  static constexpr int kChangeInputs = 4;
+  static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
   Prob changeAfterPrevious[512][256];
   Prob changeOverOld[512][256];
   Prob changeAfterTwo[1 << kChangeHistoryBits][256];
   Prob changeAfterOpcode[1024][256];
+  Prob changeInColumn[1 << kChangeHistoryBits][256];
   MixerWeights<kChangeInputs, 16> changeValueMixer;
   std::uint8_t lastChangeAfter[1 << 16];  // by the two old bytes before; 0: none yet
   Prob repeatBySeen[8 << 8];
@@ -170,7 +182,8 @@ struct DeltaModels {
   Prob changeByGap[32 * 32];
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
-  MixerWeights<3, 4> changeMixer;
+  Prob changeByPattern[1 << 16];
+  MixerWeights<4, 4> changeMixer;
   Prob blockUnchanged[32];
   Prob shiftIsZero;
   Prob shiftIsNegative;
@@ -178,6 +191,8 @@ struct DeltaModels {
   NumberModel oldCopyLength;
   NumberModel newCopyLength;
   NumberModel newCopyDistance;
+  Prob distanceIsRecent[16];
+  Prob distanceIsLatest[16];
 };
 
 // DeltaModels on fresh zeroed pages (see Prob), its mixers' weights set.
@@ -197,11 +212,26 @@ class DeltaGrammar {
  public:
   DeltaGrammar(Coder& coder, DeltaModels& models) : coder_(coder), m_(models) {}
 
+  // The next instruction. New code comes as literals in stretches and
+  // padding (zeros, 0xFF fill) between copies, so the stretch so far and the
+  // kind of byte before say much about whether a copy starts.
   unsigned Op(unsigned op) {
-    const unsigned previous = previousOp_;
-    if (coder_.Bit(m_.isLiteral[previous], op == kOpLiteral)) return previousOp_ = kOpLiteral;
+    const unsigned streak = literalStreak_ == 0  ? 0
+                            : literalStreak_ < 2 ? 1
+                            : literalStreak_ < 4 ? 2
+                            : literalStreak_ < 8 ? 3
+                                                 : 4;
+    const unsigned last = unsigned(recent_) & 0xFF;
+    const unsigned kind = last == 0 ? 0 : last == 0xFF ? 1 : last < 0x80 ? 2 : 3;
+    const unsigned context = ((previousOp_ * 3 + olderOp_) * 5 + streak) * 4 + kind;
+    olderOp_ = previousOp_;
+    if (coder_.Bit(m_.isLiteral[context], op == kOpLiteral)) {
+      ++literalStreak_;
+      return previousOp_ = kOpLiteral;
+    }
+    literalStreak_ = 0;
     return previousOp_ =
-               coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
+               coder_.Bit(m_.isNewCopy[context], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
   }
 
   // How many bytes of a 32-bit displacement counted from the end of its
@@ -247,22 +277,26 @@ class DeltaGrammar {
       add = std::uint8_t((end >> (8 * done)) + (done == 0 ? 0 : unsigned(sum >> (8 * done))));
       const std::uint32_t target = std::uint32_t(sum) & mask;
       for (unsigned t = 0; t < done; ++t)
-        history = (history & ~(0xFFu << (8 * (done - 1 - t)))) |
-                  ((target >> (8 * t)) & 0xFF) << (8 * (done - 1 - t));
+        history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
+                                                                     << (8 * (done - 1 - t));
       field = (done + 1) << 24;
     }
     const unsigned previous = history & 0xFF;
+    // The bytes four and eight back: the same field of the previous records
+    // in a table of 4- or 8-byte entries (pointers, offsets, lookup values).
+    const unsigned column =
+        (((unsigned(recent_ >> 24) & 0xFF) | (unsigned(recent_ >> 48) & 0xFF00) | field) *
+         0x9E3779B1u) >>
+        (32 - DeltaModels::kLiteralColumnBits);
     const unsigned two =
         (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
     Prob* const rows[DeltaModels::kLiteralInputs] = {
-        m_.literalAfter[previous],
-        m_.literalAfterTwo[two],
-        m_.literalOverOld[oldGuess],
-        m_.literalSkipOne[(history >> 8) & 0xFF],
+        m_.literalAfter[previous],   m_.literalAfterTwo[two],
+        m_.literalOverOld[oldGuess], m_.literalSkipOne[(history >> 8) & 0xFF],
+        m_.literalColumn[column],
     };
     const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done,
-                      std::uint8_t(byte + add)));
+        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done, std::uint8_t(byte + add)));
     byte = std::uint8_t(coded - add);
     recent_ = recent_ << 8 | byte;
     return byte;
@@ -281,10 +315,29 @@ class DeltaGrammar {
     return m_.oldCopyLength.Code(coder_, length - 1) + 1;
   }
   std::uint64_t NewCopyLength(std::uint64_t length) {
-    return m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
+    length = m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
+    copyLength_ = length;
+    return length;
   }
+  // One of the two distances that cost least (0: none yet).
+  std::uint64_t RecentDistance(int which) const { return recentDistances_[which]; }
+
+  // New code repeats a fragment at the distance it just had (instructions
+  // copied along with the code around them, literals between), so one of the
+  // last two distances costs a decision or two; others go as numbers.
   std::uint64_t NewCopyDistance(std::uint64_t distance) {
-    return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+    const std::uint64_t extra = copyLength_ - kMinNewCopy;
+    const unsigned context = olderOp_ << 2 | unsigned(extra < 3 ? extra : 3);
+    const bool recent = distance == recentDistances_[0] || distance == recentDistances_[1];
+    if (coder_.Bit(m_.distanceIsRecent[context], recent)) {
+      const bool latest = coder_.Bit(m_.distanceIsLatest[context], distance == recentDistances_[0]);
+      if (!latest) std::swap(recentDistances_[0], recentDistances_[1]);
+      return recentDistances_[0];
+    }
+    distance = m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+    recentDistances_[1] = recentDistances_[0];
+    recentDistances_[0] = distance;
+    return distance;
   }
 
   // A non-zero difference. The one that came last after the same two old
@@ -300,6 +353,12 @@ class DeltaGrammar {
     std::uint8_t& seen = m_.lastChangeAfter[(oldBytes >> 8) & 0xFFFF];
     std::uint8_t value = seen;
     if (seen == 0 || !Repeats(seen, oldBytes, adjacent << 2 | near, difference == seen)) {
+      // The differences four and eight bytes back: a table's records
+      // change in the same field by related amounts.
+      const unsigned column = (unsigned(recentDifferences_ >> 16) & 0xFF00 |
+                               (unsigned(recentDifferences_ >> 56) & 0xFF)) *
+                                  0x9E3779B1u >>
+                              (32 - DeltaModels::kChangeHistoryBits);
       const unsigned history =
           ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
           ((1u << DeltaModels::kChangeHistoryBits) - 1);
@@ -308,6 +367,7 @@ class DeltaGrammar {
           m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
           m_.changeAfterTwo[history],
           m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+          m_.changeInColumn[column],
       };
       value = std::uint8_t(
           CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
@@ -351,6 +411,8 @@ class DeltaGrammar {
       return false;
     }
     sinceChange_ += kRunBlock;
+    changePattern_ = 0;
+    recentDifferences_ = 0;
     return true;
   }
   static constexpr std::uint64_t kRunStart = 64;
@@ -358,23 +420,29 @@ class DeltaGrammar {
 
   // One byte of an old copy as its difference from the old byte under it
   // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
-  // old bytes before it above.
+  // old bytes before it above. Whether it changed is modelled also on which
+  // of the last sixteen bytes did: in a table of records the same fields
+  // change from one record to the next.
   std::uint8_t CopiedDifference(std::uint8_t difference, std::uint32_t oldBytes) {
     if (changedBlockLeft_ > 0) --changedBlockLeft_;
     const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
     const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
-    Prob* const inputs[3] = {
+    Prob* const inputs[4] = {
         &m_.changeByGap[gap << 5 | since],
         &m_.changeByOld[oldBytes & 0xFFFF],
         &m_.changeByOlder[(oldBytes >> 8) & 0xFFFF],
+        &m_.changeByPattern[changePattern_ & 0xFFFF],
     };
     const int changed = CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3],
                                      difference != 0);
+    changePattern_ = changePattern_ << 1 | unsigned(changed);
     if (!changed) {
       ++sinceChange_;
+      recentDifferences_ <<= 8;
       return 0;
     }
     const std::uint8_t value = ChangedByte(difference, oldBytes, sinceChange_);
+    recentDifferences_ = recentDifferences_ << 8 | value;
     lastGap_ = sinceChange_;
     sinceChange_ = 0;
     return value;
@@ -388,6 +456,13 @@ class DeltaGrammar {
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
+  unsigned olderOp_ = kOpLiteral;
+  std::uint64_t copyLength_ = 0;
+  std::uint32_t changePattern_ =
+      0;  // whether each of the last copied bytes changed, the latest low
+  std::uint64_t recentDifferences_ = 0;  // the last eight copied bytes' differences, the latest low
+  std::uint64_t recentDistances_[2] = {0, 0};  // 0: none yet
+  std::uint64_t literalStreak_ = 0;
   std::uint64_t recent_ = 0;  // the last eight bytes of the output, the latest low
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;

@@ -38,13 +38,19 @@ class DeltaWriter {
     while (position_ < end) {
       repeats_.InsertUpTo(position_);
       NewMatch match = repeats_.Find(position_, end - position_);
-      if (WorthCopying(match) && position_ + 1 < end) {
+      // A repeat at a recent distance costs a decision or two rather than a
+      // number: it wins over a slightly longer one elsewhere.
+      const NewMatch recent = RecentRepeat(end - position_);
+      const bool takeRecent = recent.length >= kMinNewCopy && recent.length + 2 >= match.length;
+      if (takeRecent) {
+        match = recent;
+      } else if (WorthCopying(match) && position_ + 1 < end) {
         // One step of lazy matching: a longer repeat one byte on wins.
         repeats_.InsertUpTo(position_ + 1);
         const NewMatch next = repeats_.Find(position_ + 1, end - position_ - 1);
         if (WorthCopying(next) && next.length > match.length + 1) match = {};
       }
-      if (!WorthCopying(match)) {
+      if (!takeRecent && !WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
@@ -99,6 +105,20 @@ class DeltaWriter {
       return data + offset;
     }
   };
+
+  // The longer repeat at one of the grammar's two recent distances.
+  NewMatch RecentRepeat(std::uint64_t limit) const {
+    NewMatch best;
+    for (int which = 0; which < 2; ++which) {
+      const std::uint64_t distance = grammar_.RecentDistance(which);
+      if (distance == 0 || distance > position_) continue;
+      const std::uint8_t* here = new_ + position_;
+      std::uint64_t length = 0;
+      while (length < limit && here[length] == here[length - distance]) ++length;
+      if (length > best.length) best = {length, distance};
+    }
+    return best;
+  }
 
   // Whether the block of the copy at offset `i` is as forecast.
   bool ExpectedMatches(std::uint64_t i, const std::uint8_t* newBytes) {
