@@ -18,7 +18,7 @@
 //             before a call's target in code, the stride of a table of
 //             pointers in data) and from which of the last bytes changed (a
 //             table's records change in the same fields); a non-zero one
-//             follows, modelled also on the differences four and eight
+//             follows, modelled also on the differences three and four
 //             bytes back. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
@@ -153,10 +153,8 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 }
 
 struct DeltaModels {
-  // By the last two instructions, the literals in a row and the last byte.
-  static constexpr int kOpContexts = 3 * 3 * 5 * 4;
-  Prob isLiteral[kOpContexts];
-  Prob isNewCopy[kOpContexts];
+  Prob isLiteral[3];
+  Prob isNewCopy[3];
   static constexpr int kLiteralInputs = 5;
   static constexpr int kLiteralHistoryBits = 10;
   static constexpr int kLiteralColumnBits = 12;
@@ -191,8 +189,8 @@ struct DeltaModels {
   NumberModel oldCopyLength;
   NumberModel newCopyLength;
   NumberModel newCopyDistance;
-  Prob distanceIsRecent[16];
-  Prob distanceIsLatest[16];
+  Prob distanceIsRecent;
+  Prob distanceIsLatest;
 };
 
 // DeltaModels on fresh zeroed pages (see Prob), its mixers' weights set.
@@ -212,26 +210,11 @@ class DeltaGrammar {
  public:
   DeltaGrammar(Coder& coder, DeltaModels& models) : coder_(coder), m_(models) {}
 
-  // The next instruction. New code comes as literals in stretches and
-  // padding (zeros, 0xFF fill) between copies, so the stretch so far and the
-  // kind of byte before say much about whether a copy starts.
   unsigned Op(unsigned op) {
-    const unsigned streak = literalStreak_ == 0  ? 0
-                            : literalStreak_ < 2 ? 1
-                            : literalStreak_ < 4 ? 2
-                            : literalStreak_ < 8 ? 3
-                                                 : 4;
-    const unsigned last = unsigned(recent_) & 0xFF;
-    const unsigned kind = last == 0 ? 0 : last == 0xFF ? 1 : last < 0x80 ? 2 : 3;
-    const unsigned context = ((previousOp_ * 3 + olderOp_) * 5 + streak) * 4 + kind;
-    olderOp_ = previousOp_;
-    if (coder_.Bit(m_.isLiteral[context], op == kOpLiteral)) {
-      ++literalStreak_;
-      return previousOp_ = kOpLiteral;
-    }
-    literalStreak_ = 0;
+    const unsigned previous = previousOp_;
+    if (coder_.Bit(m_.isLiteral[previous], op == kOpLiteral)) return previousOp_ = kOpLiteral;
     return previousOp_ =
-               coder_.Bit(m_.isNewCopy[context], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
+               coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
   }
 
   // How many bytes of a 32-bit displacement counted from the end of its
@@ -270,12 +253,14 @@ class DeltaGrammar {
     if (done < 4) {
       const auto end = std::uint32_t(position + 4 - done);
       const std::uint32_t mask = done == 0 ? 0 : (1u << (8 * done)) - 1;
-      std::uint32_t low = 0;  // the displacement's bytes so far
+      // The displacement's bytes so far; they and their sum fit in 32 bits,
+      // which keeps 64-bit shifts out of the 32-bit decoder.
+      std::uint32_t low = 0;
       for (unsigned t = 0; t < done; ++t)
-        low |= (unsigned(recent_ >> (8 * (done - 1 - t))) & 0xFF) << (8 * t);
-      const std::uint64_t sum = std::uint64_t(low) + (end & mask);
+        low |= (std::uint32_t(recent_) >> (8 * (done - 1 - t)) & 0xFF) << (8 * t);
+      const std::uint32_t sum = low + (end & mask);
       add = std::uint8_t((end >> (8 * done)) + (done == 0 ? 0 : unsigned(sum >> (8 * done))));
-      const std::uint32_t target = std::uint32_t(sum) & mask;
+      const std::uint32_t target = sum & mask;
       for (unsigned t = 0; t < done; ++t)
         history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
                                                                      << (8 * (done - 1 - t));
@@ -285,7 +270,7 @@ class DeltaGrammar {
     // The bytes four and eight back: the same field of the previous records
     // in a table of 4- or 8-byte entries (pointers, offsets, lookup values).
     const unsigned column =
-        (((unsigned(recent_ >> 24) & 0xFF) | (unsigned(recent_ >> 48) & 0xFF00) | field) *
+        ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
          0x9E3779B1u) >>
         (32 - DeltaModels::kLiteralColumnBits);
     const unsigned two =
@@ -315,9 +300,7 @@ class DeltaGrammar {
     return m_.oldCopyLength.Code(coder_, length - 1) + 1;
   }
   std::uint64_t NewCopyLength(std::uint64_t length) {
-    length = m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
-    copyLength_ = length;
-    return length;
+    return m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
   }
   // One of the two distances that cost least (0: none yet).
   std::uint64_t RecentDistance(int which) const { return recentDistances_[which]; }
@@ -326,17 +309,15 @@ class DeltaGrammar {
   // copied along with the code around them, literals between), so one of the
   // last two distances costs a decision or two; others go as numbers.
   std::uint64_t NewCopyDistance(std::uint64_t distance) {
-    const std::uint64_t extra = copyLength_ - kMinNewCopy;
-    const unsigned context = olderOp_ << 2 | unsigned(extra < 3 ? extra : 3);
     const bool recent = distance == recentDistances_[0] || distance == recentDistances_[1];
-    if (coder_.Bit(m_.distanceIsRecent[context], recent)) {
-      const bool latest = coder_.Bit(m_.distanceIsLatest[context], distance == recentDistances_[0]);
+    if (coder_.Bit(m_.distanceIsRecent, recent)) {
+      const bool latest = coder_.Bit(m_.distanceIsLatest, distance == recentDistances_[0]);
       if (!latest) std::swap(recentDistances_[0], recentDistances_[1]);
       return recentDistances_[0];
     }
     distance = m_.newCopyDistance.Code(coder_, distance - 1) + 1;
     recentDistances_[1] = recentDistances_[0];
-    recentDistances_[0] = distance;
+    recentDistances_[0] = std::uint32_t(distance);
     return distance;
   }
 
@@ -347,18 +328,18 @@ class DeltaGrammar {
   // (a moved address changes its bytes by the same amounts each time), the
   // two before it (the bytes of one address differ in turn), the old byte
   // under it (a carry depends on it) and the old byte before it (the opcode).
-  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint64_t since) {
+  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint32_t since) {
     const unsigned adjacent = since == 0;
     const unsigned near = since < 3 ? unsigned(since) : 3;
     std::uint8_t& seen = m_.lastChangeAfter[(oldBytes >> 8) & 0xFFFF];
     std::uint8_t value = seen;
     if (seen == 0 || !Repeats(seen, oldBytes, adjacent << 2 | near, difference == seen)) {
-      // The differences four and eight bytes back: a table's records
-      // change in the same field by related amounts.
-      const unsigned column = (unsigned(recentDifferences_ >> 16) & 0xFF00 |
-                               (unsigned(recentDifferences_ >> 56) & 0xFF)) *
-                                  0x9E3779B1u >>
-                              (32 - DeltaModels::kChangeHistoryBits);
+      // The differences three and four bytes back: a table's records
+      // change in the same field by related amounts. (Eight back as well
+      // gave a little more, at code the 32-bit patcher runtime has no room for.)
+      const unsigned column =
+          (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
+          (32 - DeltaModels::kChangeHistoryBits);
       const unsigned history =
           ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
           ((1u << DeltaModels::kChangeHistoryBits) - 1);
@@ -402,7 +383,7 @@ class DeltaGrammar {
   }
   // Only after AsksBlock; the encoder passes whether the block is unchanged.
   bool UnchangedBlock(bool unchanged) {
-    const std::uint64_t level = (sinceChange_ - kRunStart) / kRunBlock;
+    const std::uint32_t level = (sinceChange_ - kRunStart) / kRunBlock;
     const unsigned gap = lastGap_ < 8 ? 0 : lastGap_ < 32 ? 1 : lastGap_ < 128 ? 2 : 3;
     const unsigned context = unsigned(level < 3 ? level : 3) << 3 | gap << 1 | lastBlockChanged_;
     lastBlockChanged_ = !coder_.Bit(m_.blockUnchanged[context], unchanged);
@@ -415,7 +396,7 @@ class DeltaGrammar {
     recentDifferences_ = 0;
     return true;
   }
-  static constexpr std::uint64_t kRunStart = 64;
+  static constexpr std::uint32_t kRunStart = 64;
   static constexpr unsigned kRunBlock = 32;
 
   // One byte of an old copy as its difference from the old byte under it
@@ -436,13 +417,12 @@ class DeltaGrammar {
     const int changed = CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3],
                                      difference != 0);
     changePattern_ = changePattern_ << 1 | unsigned(changed);
+    const std::uint8_t value = changed ? ChangedByte(difference, oldBytes, sinceChange_) : 0;
+    recentDifferences_ = recentDifferences_ << 8 | value;
     if (!changed) {
       ++sinceChange_;
-      recentDifferences_ <<= 8;
       return 0;
     }
-    const std::uint8_t value = ChangedByte(difference, oldBytes, sinceChange_);
-    recentDifferences_ = recentDifferences_ << 8 | value;
     lastGap_ = sinceChange_;
     sinceChange_ = 0;
     return value;
@@ -456,18 +436,19 @@ class DeltaGrammar {
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
-  unsigned olderOp_ = kOpLiteral;
-  std::uint64_t copyLength_ = 0;
-  std::uint32_t changePattern_ =
-      0;  // whether each of the last copied bytes changed, the latest low
-  std::uint64_t recentDifferences_ = 0;  // the last eight copied bytes' differences, the latest low
-  std::uint64_t recentDistances_[2] = {0, 0};  // 0: none yet
-  std::uint64_t literalStreak_ = 0;
-  std::uint64_t recent_ = 0;  // the last eight bytes of the output, the latest low
+  // Whether each of the last copied bytes changed, the latest low.
+  std::uint32_t changePattern_ = 0;
+  // The differences of the last four copied bytes, the latest low.
+  std::uint32_t recentDifferences_ = 0;
+  // New copies reach at most kNewWindow back, so 32 bits hold their distances.
+  std::uint32_t recentDistances_[2] = {0, 0};  // 0: none yet
+  std::uint64_t recent_ = 0;                   // the last eight bytes of the output, the latest low
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;
-  std::uint64_t sinceChange_ = 0;
-  std::uint64_t lastGap_ = 0;
+  // Counts that only matter up to a few hundred: 32 bits, which a stretch
+  // of over 4 GB wraps alike in encoder and decoder.
+  std::uint32_t sinceChange_ = 0;
+  std::uint32_t lastGap_ = 0;
   unsigned lastBlockChanged_ = 0;
   unsigned changedBlockLeft_ = 0;
 };
