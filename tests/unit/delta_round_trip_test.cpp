@@ -6,6 +6,7 @@
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
+#include "core/delta/encode/old_matcher.h"
 
 namespace mw::delta {
 namespace {
@@ -170,6 +171,28 @@ TEST(DeltaRoundTripTest, CopiesJumpingAcrossAnOldFileLargerThanTheReadCache) {
   const std::string patch = CreateDelta(oldData, newData);
   EXPECT_EQ(Apply(oldData, patch), newData);
   EXPECT_LT(patch.size(), 4000u);
+}
+
+TEST(DeltaRoundTripTest, TheSamePatchWhateverTheNumberOfThreads) {
+  // Pieces of the old file with changed bytes, over segments of the search
+  // enough for several workers, one segment short, and runs that would have
+  // crossed segment ends.
+  const std::string oldData = RandomBytes(1 << 20, 11);
+  std::mt19937 random(12);
+  std::string newData;
+  while (newData.size() < 2 * kRunSegment + 12345) {
+    const std::size_t length = 1000 + random() % 300000;
+    std::string piece = oldData.substr(random() % (oldData.size() - length), length);
+    for (std::size_t at = random() % 500; at < piece.size(); at += 1 + random() % 3000) ++piece[at];
+    newData += piece + RandomBytes(random() % 50, unsigned(newData.size()));
+  }
+  const std::string patch = CreateDelta(oldData, newData, 0);
+  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_LT(patch.size(), newData.size() / 50);
+  for (const unsigned threads : {1u, 2u, 5u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(CreateDelta(oldData, newData, threads), patch);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
@@ -159,28 +161,41 @@ std::uint64_t MaxDiffInputBytes() {
   return sizeof(void*) == 4 ? std::uint64_t{256} << 20 : ~std::uint64_t{0};
 }
 
-std::string CreateDelta(std::string_view oldData, std::string_view newData) {
+std::string CreateDelta(std::string_view oldData, std::string_view newData, unsigned threads) {
   if (std::uint64_t(oldData.size()) + newData.size() > MaxDiffInputBytes()) {
     RaiseDeltaError(DeltaFailure::kInputTooLarge,
                     "The old and new files together exceed the " +
                         std::to_string(MaxDiffInputBytes() >> 20) +
                         " MB that this 32-bit build can compare; use the 64-bit build");
   }
-  DeltaHeader header;
-  header.oldSize = oldData.size();
-  header.newSize = newData.size();
-  header.oldHash = ShortHash(Sha256::Of(oldData));
-  header.newHash = ShortHash(Sha256::Of(newData));
-  std::string out = EncodeDeltaHeader(header);
+  const bool segmented = newData.size() > kRunSegment;
+  // The hashes are worked out while the old file's index is built.
+  std::future<DeltaHeader> header =
+      std::async(threads > 0 && segmented ? std::launch::async : std::launch::deferred, [&] {
+        DeltaHeader made;
+        made.oldSize = oldData.size();
+        made.newSize = newData.size();
+        made.oldHash = ShortHash(Sha256::Of(oldData));
+        made.newHash = ShortHash(Sha256::Of(newData));
+        return made;
+      });
+  OldRunSearch search(oldData, newData, segmented ? threads : 0);
+  std::string out = EncodeDeltaHeader(header.get());
 
   DeltaWriter writer(oldData, newData, out);
-  for (const OldRun& run : FindOldRuns(oldData, newData)) {
-    writer.CodeNewBytes(run.newStart);
-    writer.CodeOldRun(run);
+  for (std::size_t segment = 0; segment < search.SegmentCount(); ++segment) {
+    for (const OldRun& run : search.Take(segment)) {
+      writer.CodeNewBytes(run.newStart);
+      writer.CodeOldRun(run);
+    }
   }
   writer.CodeNewBytes(newData.size());
   writer.Finish();
   return out;
+}
+
+std::string CreateDelta(std::string_view oldData, std::string_view newData) {
+  return CreateDelta(oldData, newData, std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace mw::delta
