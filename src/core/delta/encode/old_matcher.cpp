@@ -15,8 +15,10 @@ using Pos = std::int64_t;
 // before the scan changes alignment. Each change of alignment starts an old
 // copy whose shift costs more bits the larger the old file, so a large one
 // asks for more (measured on the corpus: over 16 MB, 12 bytes gave patches
-// 2 to 4% smaller than 8; below, 8 is as good as any).
-Pos AlignmentGain(Pos oldSize) { return oldSize > (Pos{16} << 20) ? 12 : 8; }
+// 2 to 4% smaller than 8; from 1 MB, 10 gave 0.5 to 1.5%; below, 8 is best).
+Pos AlignmentGain(Pos oldSize) {
+  return oldSize > (Pos{16} << 20) ? 12 : oldSize > (Pos{1} << 20) ? 10 : 8;
+}
 
 template <class Index>
 class RunFinder {
