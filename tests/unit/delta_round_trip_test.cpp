@@ -6,6 +6,7 @@
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
+#include "core/delta/encode/old_matcher.h"
 
 namespace mw::delta {
 namespace {
@@ -66,6 +67,27 @@ std::vector<RoundTripCase> RoundTripCases() {
   changedEnds.front() ^= 1;
   changedEnds[1] ^= 2;
   changedEnds.back() ^= 4;
+  // Records of 4, 2 and 2 bytes: half of them have a new middle field.
+  std::mt19937 random(3);
+  std::string records, changedRecords;
+  for (int i = 0; i < 30000; ++i) {
+    const std::uint32_t key = random();
+    std::uint16_t count = std::uint16_t(random()), flags = std::uint16_t(random());
+    std::string record(reinterpret_cast<const char*>(&key), 4);
+    records += record;
+    records.append(reinterpret_cast<const char*>(&count), 2);
+    records.append(reinterpret_cast<const char*>(&flags), 2);
+    if (random() % 2) count = std::uint16_t(count + 1 + random() % 200);
+    changedRecords += record;
+    changedRecords.append(reinterpret_cast<const char*>(&count), 2);
+    changedRecords.append(reinterpret_cast<const char*>(&flags), 2);
+  }
+  // New bytes whose pieces recur at one distance, a new byte between them.
+  std::string recurring = RandomBytes(8192, 8);
+  for (int i = 0; i < 3000; ++i) {
+    recurring += recurring.substr(recurring.size() - 4096, 10);
+    recurring += static_cast<char>(random());
+  }
   std::string everyThird = base;
   for (std::size_t i = 0; i < everyThird.size(); i += 3) ++everyThird[i];
   return {
@@ -89,6 +111,8 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"first and last bytes changed", base, changedEnds, 120},
       {"pointer table moved", pointers, movedPointers, 3000},
       {"every third byte changed", base, everyThird, 200},
+      {"one field of half the records changed", records, changedRecords, 21700},
+      {"pieces recurring at one distance", "", recurring, 11500},
   };
 }
 
@@ -147,6 +171,28 @@ TEST(DeltaRoundTripTest, CopiesJumpingAcrossAnOldFileLargerThanTheReadCache) {
   const std::string patch = CreateDelta(oldData, newData);
   EXPECT_EQ(Apply(oldData, patch), newData);
   EXPECT_LT(patch.size(), 4000u);
+}
+
+TEST(DeltaRoundTripTest, TheSamePatchWhateverTheNumberOfThreads) {
+  // Pieces of the old file with changed bytes, over segments of the search
+  // enough for several workers, one segment short, and runs that would have
+  // crossed segment ends.
+  const std::string oldData = RandomBytes(1 << 20, 11);
+  std::mt19937 random(12);
+  std::string newData;
+  while (newData.size() < 2 * kRunSegment + 12345) {
+    const std::size_t length = 1000 + random() % 300000;
+    std::string piece = oldData.substr(random() % (oldData.size() - length), length);
+    for (std::size_t at = random() % 500; at < piece.size(); at += 1 + random() % 3000) ++piece[at];
+    newData += piece + RandomBytes(random() % 50, unsigned(newData.size()));
+  }
+  const std::string patch = CreateDelta(oldData, newData, 0);
+  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_LT(patch.size(), newData.size() / 50);
+  for (const unsigned threads : {1u, 2u, 5u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(CreateDelta(oldData, newData, threads), patch);
+  }
 }
 
 }  // namespace

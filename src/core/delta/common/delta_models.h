@@ -4,9 +4,11 @@
 // cannot disagree about the grammar.
 //
 // The stream rebuilds the new file front to back with three instructions:
-//   literal   one byte, modelled on the bytes before it and on the old byte
-//             where the last old copy would have gone on; the bytes of a
-//             branch's displacement as those of the target it reaches
+//   literal   one byte, modelled on the bytes before it (also four and eight
+//             back, the same field of a table's previous records) and on
+//             the old byte where the last old copy would have gone on; the
+//             bytes of a branch's displacement as those of the target it
+//             reaches
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -14,10 +16,14 @@
 //             whether it is zero is predicted from the distance to the
 //             previous change and from the old bytes around it (the opcode
 //             before a call's target in code, the stride of a table of
-//             pointers in data); a non-zero one follows. Past a long
+//             pointers in data) and from which of the last bytes changed (a
+//             table's records change in the same fields); a non-zero one
+//             follows, modelled also on the differences three and four
+//             bytes back. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
-//   new copy  a repeat of earlier new bytes, at most kNewWindow back
+//   new copy  a repeat of earlier new bytes, at most kNewWindow back; one of
+//             the last two distances is a short code
 // The decoder stops when it has produced the recorded new size.
 //
 // A Coder provides:
@@ -29,6 +35,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "core/delta/common/logistic_mix.h"
 #include "platform/page_block.h"
@@ -148,19 +155,22 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
-  static constexpr int kLiteralInputs = 4;
+  static constexpr int kLiteralInputs = 5;
   static constexpr int kLiteralHistoryBits = 10;
+  static constexpr int kLiteralColumnBits = 12;
   Prob literalAfter[256][256];
+  Prob literalColumn[1 << kLiteralColumnBits][256];
   Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   Prob literalOverOld[256][256];
   Prob literalSkipOne[256][256];
   MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
-  static constexpr int kChangeInputs = 4;
+  static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
   Prob changeAfterPrevious[512][256];
   Prob changeOverOld[512][256];
   Prob changeAfterTwo[1 << kChangeHistoryBits][256];
   Prob changeAfterOpcode[1024][256];
+  Prob changeInColumn[1 << kChangeHistoryBits][256];
   MixerWeights<kChangeInputs, 16> changeValueMixer;
   std::uint8_t lastChangeAfter[1 << 16];  // by the two old bytes before; 0: none yet
   Prob repeatBySeen[8 << 8];
@@ -170,7 +180,8 @@ struct DeltaModels {
   Prob changeByGap[32 * 32];
   Prob changeByOld[1 << 16];
   Prob changeByOlder[1 << 16];
-  MixerWeights<3, 4> changeMixer;
+  Prob changeByPattern[1 << 16];
+  MixerWeights<4, 4> changeMixer;
   Prob blockUnchanged[32];
   Prob shiftIsZero;
   Prob shiftIsNegative;
@@ -178,6 +189,8 @@ struct DeltaModels {
   NumberModel oldCopyLength;
   NumberModel newCopyLength;
   NumberModel newCopyDistance;
+  Prob distanceIsRecent;
+  Prob distanceIsLatest;
 };
 
 // DeltaModels on fresh zeroed pages (see Prob), its mixers' weights set.
@@ -240,29 +253,35 @@ class DeltaGrammar {
     if (done < 4) {
       const auto end = std::uint32_t(position + 4 - done);
       const std::uint32_t mask = done == 0 ? 0 : (1u << (8 * done)) - 1;
-      std::uint32_t low = 0;  // the displacement's bytes so far
+      // The displacement's bytes so far; they and their sum fit in 32 bits,
+      // which keeps 64-bit shifts out of the 32-bit decoder.
+      std::uint32_t low = 0;
       for (unsigned t = 0; t < done; ++t)
-        low |= (unsigned(recent_ >> (8 * (done - 1 - t))) & 0xFF) << (8 * t);
-      const std::uint64_t sum = std::uint64_t(low) + (end & mask);
+        low |= (std::uint32_t(recent_) >> (8 * (done - 1 - t)) & 0xFF) << (8 * t);
+      const std::uint32_t sum = low + (end & mask);
       add = std::uint8_t((end >> (8 * done)) + (done == 0 ? 0 : unsigned(sum >> (8 * done))));
-      const std::uint32_t target = std::uint32_t(sum) & mask;
+      const std::uint32_t target = sum & mask;
       for (unsigned t = 0; t < done; ++t)
-        history = (history & ~(0xFFu << (8 * (done - 1 - t)))) |
-                  ((target >> (8 * t)) & 0xFF) << (8 * (done - 1 - t));
+        history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
+                                                                     << (8 * (done - 1 - t));
       field = (done + 1) << 24;
     }
     const unsigned previous = history & 0xFF;
+    // The bytes four and eight back: the same field of the previous records
+    // in a table of 4- or 8-byte entries (pointers, offsets, lookup values).
+    const unsigned column =
+        ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
+         0x9E3779B1u) >>
+        (32 - DeltaModels::kLiteralColumnBits);
     const unsigned two =
         (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
     Prob* const rows[DeltaModels::kLiteralInputs] = {
-        m_.literalAfter[previous],
-        m_.literalAfterTwo[two],
-        m_.literalOverOld[oldGuess],
-        m_.literalSkipOne[(history >> 8) & 0xFF],
+        m_.literalAfter[previous],   m_.literalAfterTwo[two],
+        m_.literalOverOld[oldGuess], m_.literalSkipOne[(history >> 8) & 0xFF],
+        m_.literalColumn[column],
     };
     const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done,
-                      std::uint8_t(byte + add)));
+        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done, std::uint8_t(byte + add)));
     byte = std::uint8_t(coded - add);
     recent_ = recent_ << 8 | byte;
     return byte;
@@ -283,8 +302,23 @@ class DeltaGrammar {
   std::uint64_t NewCopyLength(std::uint64_t length) {
     return m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
   }
+  // One of the two distances that cost least (0: none yet).
+  std::uint64_t RecentDistance(int which) const { return recentDistances_[which]; }
+
+  // New code repeats a fragment at the distance it just had (instructions
+  // copied along with the code around them, literals between), so one of the
+  // last two distances costs a decision or two; others go as numbers.
   std::uint64_t NewCopyDistance(std::uint64_t distance) {
-    return m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+    const bool recent = distance == recentDistances_[0] || distance == recentDistances_[1];
+    if (coder_.Bit(m_.distanceIsRecent, recent)) {
+      const bool latest = coder_.Bit(m_.distanceIsLatest, distance == recentDistances_[0]);
+      if (!latest) std::swap(recentDistances_[0], recentDistances_[1]);
+      return recentDistances_[0];
+    }
+    distance = m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+    recentDistances_[1] = recentDistances_[0];
+    recentDistances_[0] = std::uint32_t(distance);
+    return distance;
   }
 
   // A non-zero difference. The one that came last after the same two old
@@ -294,12 +328,18 @@ class DeltaGrammar {
   // (a moved address changes its bytes by the same amounts each time), the
   // two before it (the bytes of one address differ in turn), the old byte
   // under it (a carry depends on it) and the old byte before it (the opcode).
-  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint64_t since) {
+  std::uint8_t ChangedByte(std::uint8_t difference, std::uint32_t oldBytes, std::uint32_t since) {
     const unsigned adjacent = since == 0;
     const unsigned near = since < 3 ? unsigned(since) : 3;
     std::uint8_t& seen = m_.lastChangeAfter[(oldBytes >> 8) & 0xFFFF];
     std::uint8_t value = seen;
     if (seen == 0 || !Repeats(seen, oldBytes, adjacent << 2 | near, difference == seen)) {
+      // The differences three and four bytes back: a table's records
+      // change in the same field by related amounts. (Eight back as well
+      // gave a little more, at code the 32-bit patcher runtime has no room for.)
+      const unsigned column =
+          (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
+          (32 - DeltaModels::kChangeHistoryBits);
       const unsigned history =
           ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
           ((1u << DeltaModels::kChangeHistoryBits) - 1);
@@ -308,6 +348,7 @@ class DeltaGrammar {
           m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
           m_.changeAfterTwo[history],
           m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+          m_.changeInColumn[column],
       };
       value = std::uint8_t(
           CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
@@ -342,7 +383,7 @@ class DeltaGrammar {
   }
   // Only after AsksBlock; the encoder passes whether the block is unchanged.
   bool UnchangedBlock(bool unchanged) {
-    const std::uint64_t level = (sinceChange_ - kRunStart) / kRunBlock;
+    const std::uint32_t level = (sinceChange_ - kRunStart) / kRunBlock;
     const unsigned gap = lastGap_ < 8 ? 0 : lastGap_ < 32 ? 1 : lastGap_ < 128 ? 2 : 3;
     const unsigned context = unsigned(level < 3 ? level : 3) << 3 | gap << 1 | lastBlockChanged_;
     lastBlockChanged_ = !coder_.Bit(m_.blockUnchanged[context], unchanged);
@@ -351,30 +392,37 @@ class DeltaGrammar {
       return false;
     }
     sinceChange_ += kRunBlock;
+    changePattern_ = 0;
+    recentDifferences_ = 0;
     return true;
   }
-  static constexpr std::uint64_t kRunStart = 64;
+  static constexpr std::uint32_t kRunStart = 64;
   static constexpr unsigned kRunBlock = 32;
 
   // One byte of an old copy as its difference from the old byte under it
   // (new - old). `oldBytes` holds that old byte in its low 8 bits and the
-  // old bytes before it above.
+  // old bytes before it above. Whether it changed is modelled also on which
+  // of the last sixteen bytes did: in a table of records the same fields
+  // change from one record to the next.
   std::uint8_t CopiedDifference(std::uint8_t difference, std::uint32_t oldBytes) {
     if (changedBlockLeft_ > 0) --changedBlockLeft_;
     const unsigned since = sinceChange_ < 31 ? unsigned(sinceChange_) : 31;
     const unsigned gap = lastGap_ < 31 ? unsigned(lastGap_) : 31;
-    Prob* const inputs[3] = {
+    Prob* const inputs[4] = {
         &m_.changeByGap[gap << 5 | since],
         &m_.changeByOld[oldBytes & 0xFFFF],
         &m_.changeByOlder[(oldBytes >> 8) & 0xFFFF],
+        &m_.changeByPattern[changePattern_ & 0xFFFF],
     };
     const int changed = CodeMixedBit(coder_, inputs, m_.changeMixer.weights[since < 3 ? since : 3],
                                      difference != 0);
+    changePattern_ = changePattern_ << 1 | unsigned(changed);
+    const std::uint8_t value = changed ? ChangedByte(difference, oldBytes, sinceChange_) : 0;
+    recentDifferences_ = recentDifferences_ << 8 | value;
     if (!changed) {
       ++sinceChange_;
       return 0;
     }
-    const std::uint8_t value = ChangedByte(difference, oldBytes, sinceChange_);
     lastGap_ = sinceChange_;
     sinceChange_ = 0;
     return value;
@@ -388,11 +436,19 @@ class DeltaGrammar {
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
-  std::uint64_t recent_ = 0;  // the last eight bytes of the output, the latest low
+  // Whether each of the last copied bytes changed, the latest low.
+  std::uint32_t changePattern_ = 0;
+  // The differences of the last four copied bytes, the latest low.
+  std::uint32_t recentDifferences_ = 0;
+  // New copies reach at most kNewWindow back, so 32 bits hold their distances.
+  std::uint32_t recentDistances_[2] = {0, 0};  // 0: none yet
+  std::uint64_t recent_ = 0;                   // the last eight bytes of the output, the latest low
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;
-  std::uint64_t sinceChange_ = 0;
-  std::uint64_t lastGap_ = 0;
+  // Counts that only matter up to a few hundred: 32 bits, which a stretch
+  // of over 4 GB wraps alike in encoder and decoder.
+  std::uint32_t sinceChange_ = 0;
+  std::uint32_t lastGap_ = 0;
   unsigned lastBlockChanged_ = 0;
   unsigned changedBlockLeft_ = 0;
 };

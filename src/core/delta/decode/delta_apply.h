@@ -25,7 +25,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
 // data does not decode to exactly the recorded size and hash (bytes may then
 // already have gone to `out`: callers write to a temporary file).
 // Memory, whatever the sizes: kNewWindow (16 MB) for the output, up to 4 MB
-// of the old file, 2.8 MB of models and a few 64 KB buffers.
+// of the old file, 5.5 MB of models and a few 64 KB buffers.
 void ApplyDelta(ByteSource& old, ByteSource& patch, ByteSink& out);
 
 }  // namespace mw::delta

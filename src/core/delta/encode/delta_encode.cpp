@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
@@ -15,11 +17,14 @@
 namespace mw::delta {
 namespace {
 
-// A short repeat far back costs more than its bytes as literals.
+// A short repeat far back costs more than its bytes as literals (the
+// limits measured on the corpus: with the recent distances cheap, a number
+// of a distance costs more than it did).
 bool WorthCopying(const NewMatch& match) {
   if (match.length < 4) return false;
-  if (match.length == 4) return match.distance < (1u << 12);
-  if (match.length == 5) return match.distance < (1u << 18);
+  if (match.length == 4) return match.distance < (1u << 9);
+  if (match.length == 5) return match.distance < (1u << 15);
+  if (match.length == 6) return match.distance < (1u << 19);
   return true;
 }
 
@@ -38,13 +43,19 @@ class DeltaWriter {
     while (position_ < end) {
       repeats_.InsertUpTo(position_);
       NewMatch match = repeats_.Find(position_, end - position_);
-      if (WorthCopying(match) && position_ + 1 < end) {
+      // A repeat at a recent distance costs a decision or two rather than a
+      // number: it wins over a slightly longer one elsewhere.
+      const NewMatch recent = RecentRepeat(end - position_);
+      const bool takeRecent = recent.length >= kMinNewCopy && recent.length + 2 >= match.length;
+      if (takeRecent) {
+        match = recent;
+      } else if (WorthCopying(match) && position_ + 1 < end) {
         // One step of lazy matching: a longer repeat one byte on wins.
         repeats_.InsertUpTo(position_ + 1);
         const NewMatch next = repeats_.Find(position_ + 1, end - position_ - 1);
         if (WorthCopying(next) && next.length > match.length + 1) match = {};
       }
-      if (!WorthCopying(match)) {
+      if (!takeRecent && !WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
@@ -100,6 +111,20 @@ class DeltaWriter {
     }
   };
 
+  // The longer repeat at one of the grammar's two recent distances.
+  NewMatch RecentRepeat(std::uint64_t limit) const {
+    NewMatch best;
+    for (int which = 0; which < 2; ++which) {
+      const std::uint64_t distance = grammar_.RecentDistance(which);
+      if (distance == 0 || distance > position_) continue;
+      const std::uint8_t* here = new_ + position_;
+      std::uint64_t length = 0;
+      while (length < limit && here[length] == here[length - distance]) ++length;
+      if (length > best.length) best = {length, distance};
+    }
+    return best;
+  }
+
   // Whether the block of the copy at offset `i` is as forecast.
   bool ExpectedMatches(std::uint64_t i, const std::uint8_t* newBytes) {
     static_assert(CopyForecast<OldBytes>::kAhead >= DeltaGrammar<RangeEncoder>::kRunBlock);
@@ -139,28 +164,41 @@ std::uint64_t MaxDiffInputBytes() {
   return sizeof(void*) == 4 ? std::uint64_t{256} << 20 : ~std::uint64_t{0};
 }
 
-std::string CreateDelta(std::string_view oldData, std::string_view newData) {
+std::string CreateDelta(std::string_view oldData, std::string_view newData, unsigned threads) {
   if (std::uint64_t(oldData.size()) + newData.size() > MaxDiffInputBytes()) {
     RaiseDeltaError(DeltaFailure::kInputTooLarge,
                     "The old and new files together exceed the " +
                         std::to_string(MaxDiffInputBytes() >> 20) +
                         " MB that this 32-bit build can compare; use the 64-bit build");
   }
-  DeltaHeader header;
-  header.oldSize = oldData.size();
-  header.newSize = newData.size();
-  header.oldHash = ShortHash(Sha256::Of(oldData));
-  header.newHash = ShortHash(Sha256::Of(newData));
-  std::string out = EncodeDeltaHeader(header);
+  const bool segmented = newData.size() > kRunSegment;
+  // The hashes are worked out while the old file's index is built.
+  std::future<DeltaHeader> header =
+      std::async(threads > 0 && segmented ? std::launch::async : std::launch::deferred, [&] {
+        DeltaHeader made;
+        made.oldSize = oldData.size();
+        made.newSize = newData.size();
+        made.oldHash = ShortHash(Sha256::Of(oldData));
+        made.newHash = ShortHash(Sha256::Of(newData));
+        return made;
+      });
+  OldRunSearch search(oldData, newData, segmented ? threads : 0);
+  std::string out = EncodeDeltaHeader(header.get());
 
   DeltaWriter writer(oldData, newData, out);
-  for (const OldRun& run : FindOldRuns(oldData, newData)) {
-    writer.CodeNewBytes(run.newStart);
-    writer.CodeOldRun(run);
+  for (std::size_t segment = 0; segment < search.SegmentCount(); ++segment) {
+    for (const OldRun& run : search.Take(segment)) {
+      writer.CodeNewBytes(run.newStart);
+      writer.CodeOldRun(run);
+    }
   }
   writer.CodeNewBytes(newData.size());
   writer.Finish();
   return out;
+}
+
+std::string CreateDelta(std::string_view oldData, std::string_view newData) {
+  return CreateDelta(oldData, newData, std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace mw::delta

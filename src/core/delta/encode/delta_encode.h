@@ -18,6 +18,12 @@ std::uint64_t MaxDiffInputBytes();
 // and the first reduced problem of up to 6), then the array alone, plus
 // 68 MB for the repeat finder and the patch itself. Measured: 2.6 GB for a
 // 208 MB old and a 206 MB new file.
+// A new file of more than one search segment (old_matcher.h) is searched by
+// `threads` worker threads ahead of the coding (0: none, on this thread
+// only); the patch is the same whatever their number.
+std::string CreateDelta(std::string_view oldData, std::string_view newData, unsigned threads);
+
+// With one worker thread per processor.
 std::string CreateDelta(std::string_view oldData, std::string_view newData);
 
 }  // namespace mw::delta

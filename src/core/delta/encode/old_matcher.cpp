@@ -12,18 +12,26 @@ namespace {
 using Pos = std::int64_t;
 
 // A long exact match must beat the current alignment by this many bytes
-// before the scan changes alignment.
-constexpr Pos kAlignmentGain = 8;
+// before the scan changes alignment. Each change of alignment starts an old
+// copy whose shift costs more bits the larger the old file, so a large one
+// asks for more (measured on the corpus: over 16 MB, 12 bytes gave patches
+// 2 to 4% smaller than 8; from 1 MB, 10 gave 0.5 to 1.5%; below, 8 is best).
+Pos AlignmentGain(Pos oldSize) {
+  return oldSize > (Pos{16} << 20) ? 12 : oldSize > (Pos{1} << 20) ? 10 : 8;
+}
 
 template <class Index>
 class RunFinder {
  public:
-  RunFinder(std::string_view oldData, std::string_view newData)
+  RunFinder(std::string_view oldData, std::string_view newData, const PageArray<Index>& suffixes,
+            const std::vector<std::int64_t>& pairStarts)
       : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(Pos(oldData.size())),
         newSize_(Pos(newData.size())),
-        suffixes_(BuildSuffixArray<Index>(old_, oldData.size())) {}
+        suffixes_(suffixes),
+        pairStarts_(pairStarts),
+        alignmentGain_(AlignmentGain(oldSize_)) {}
 
   std::vector<OldRun> Find();
 
@@ -36,8 +44,18 @@ class RunFinder {
   }
 
   // The longest exact match of the new file at newPos anywhere in the old one.
+  // Only the suffixes that start with the same two bytes can match longer
+  // than one byte: the search starts within them, which spares most of its
+  // steps, each a miss of the cache on a large file.
   Pos LongestMatch(Pos newPos, Pos& oldPos) const {
     Pos low = 0, high = Pos(suffixes_.size()) - 1;
+    if (newPos + 1 < newSize_) {
+      const unsigned pair = unsigned(new_[newPos]) << 8 | new_[newPos + 1];
+      if (pairStarts_[pair] < pairStarts_[pair + 1]) {
+        low = pairStarts_[pair];
+        high = pairStarts_[pair + 1] - 1;
+      }
+    }
     while (high - low >= 2) {
       const Pos middle = low + (high - low) / 2;
       const Pos candidate = suffixes_[size_t(middle)];
@@ -60,7 +78,9 @@ class RunFinder {
   const std::uint8_t* new_;
   Pos oldSize_;
   Pos newSize_;
-  PageArray<Index> suffixes_;
+  const PageArray<Index>& suffixes_;
+  const std::vector<std::int64_t>& pairStarts_;
+  Pos alignmentGain_;
 };
 
 // The scan walks the new file keeping an alignment (old = new + offset). At
@@ -81,7 +101,7 @@ std::vector<OldRun> RunFinder<Index>::Find() {
     for (; scan < newSize_; ++scan) {
       length = LongestMatch(scan, matchPos);
       for (; scored < scan + length; ++scored) alignedScore += SameAt(scored, lastOffset);
-      if ((length == alignedScore && length != 0) || length > alignedScore + kAlignmentGain) break;
+      if ((length == alignedScore && length != 0) || length > alignedScore + alignmentGain_) break;
       alignedScore -= SameAt(scan, lastOffset);
     }
     if (length == alignedScore && scan != newSize_) continue;
@@ -129,13 +149,86 @@ std::vector<OldRun> RunFinder<Index>::Find() {
   return runs;
 }
 
+std::vector<std::int64_t> PairStarts(std::string_view oldData) {
+  std::vector<std::int64_t> starts((1u << 16) + 1, 0);
+  const auto* old = reinterpret_cast<const std::uint8_t*>(oldData.data());
+  const std::size_t size = oldData.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    ++starts[std::size_t(old[i]) << 8 | (i + 1 < size ? old[i + 1] : 0)];
+  }
+  std::int64_t sum = 0;
+  for (std::int64_t& start : starts) {
+    const std::int64_t count = start;
+    start = sum;
+    sum += count;
+  }
+  return starts;
+}
+
 }  // namespace
 
-std::vector<OldRun> FindOldRuns(std::string_view oldData, std::string_view newData) {
-  if (oldData.size() < std::size_t(std::numeric_limits<std::int32_t>::max())) {
-    return RunFinder<std::int32_t>(oldData, newData).Find();
+OldRunSearch::OldRunSearch(std::string_view oldData, std::string_view newData, unsigned threads)
+    : old_(oldData),
+      new_(newData),
+      found_(std::size_t((newData.size() + kRunSegment - 1) / kRunSegment)) {
+  if (!oldData.empty() && !newData.empty()) {
+    const auto* old = reinterpret_cast<const std::uint8_t*>(oldData.data());
+    if (oldData.size() < std::size_t(std::numeric_limits<std::int32_t>::max())) {
+      narrowSuffixes_ = BuildSuffixArray<std::int32_t>(old, oldData.size());
+    } else {
+      wideSuffixes_ = BuildSuffixArray<std::int64_t>(old, oldData.size());
+    }
+    pairStarts_ = PairStarts(oldData);
   }
-  return RunFinder<std::int64_t>(oldData, newData).Find();
+  for (auto& promise : found_) results_.push_back(promise.get_future());
+  if (threads == 0) return;
+  try {
+    for (unsigned i = 0; i < threads && i < found_.size(); ++i) {
+      workers_.emplace_back([this] { Work(); });
+    }
+  } catch (...) {
+    StopWorkers();
+    throw;
+  }
+}
+
+OldRunSearch::~OldRunSearch() { StopWorkers(); }
+
+void OldRunSearch::StopWorkers() {
+  stopping_ = true;
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void OldRunSearch::Work() {
+  while (!stopping_) {
+    const std::size_t segment = next_++;
+    if (segment >= found_.size()) return;
+    try {
+      found_[segment].set_value(Search(segment));
+    } catch (...) {
+      found_[segment].set_exception(std::current_exception());
+    }
+  }
+}
+
+std::vector<OldRun> OldRunSearch::Take(std::size_t segment) {
+  if (workers_.empty()) return Search(segment);
+  return results_[segment].get();
+}
+
+std::vector<OldRun> OldRunSearch::Search(std::size_t segment) const {
+  const std::uint64_t begin = segment * kRunSegment;
+  const std::string_view piece = new_.substr(std::size_t(begin), std::size_t(kRunSegment));
+  std::vector<OldRun> runs =
+      narrowSuffixes_.size() != 0
+          ? RunFinder<std::int32_t>(old_, piece, narrowSuffixes_, pairStarts_).Find()
+      : wideSuffixes_.size() != 0
+          ? RunFinder<std::int64_t>(old_, piece, wideSuffixes_, pairStarts_).Find()
+          : std::vector<OldRun>();
+  for (OldRun& run : runs) run.newStart += begin;
+  return runs;
 }
 
 }  // namespace mw::delta
