@@ -6,9 +6,7 @@
 namespace mw {
 
 CError::CError(std::int32_t number, std::string source, std::string description)
-    : number_(number),
-      source_(std::move(source)),
-      description_(std::move(description)) {}
+    : number_(number), source_(std::move(source)), description_(std::move(description)) {}
 
 std::int32_t ObjectError(std::uint32_t classNumber) {
   return static_cast<std::int32_t>(kObjectErrorBase + classNumber);
@@ -37,6 +35,16 @@ void RaiseComponentError(std::string_view className, std::uint32_t classNumber,
 FailureInfo DescribeException(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
+  } catch (...) {
+    return DescribeCurrentException();
+  }
+}
+
+// Rethrown in place rather than through an exception_ptr, so that a program
+// that describes only what it catches links no exception_ptr support.
+FailureInfo DescribeCurrentException() {
+  try {
+    throw;
   } catch (const CError& error) {
     return {error.Number(), error.Description()};
   } catch (const std::bad_alloc&) {
