@@ -32,16 +32,9 @@ void RaiseComponentError(std::string_view className, std::uint32_t classNumber,
   throw CError(ObjectError(classNumber), ComponentSource(className), std::string(description));
 }
 
-FailureInfo DescribeException(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (...) {
-    return DescribeCurrentException();
-  }
-}
-
 // Rethrown in place rather than through an exception_ptr, so that a program
-// that describes only what it catches links no exception_ptr support.
+// that describes only what it catches links no exception_ptr support (the
+// patcher runtime: DescribeException has a file of its own for that reason).
 FailureInfo DescribeCurrentException() {
   try {
     throw;

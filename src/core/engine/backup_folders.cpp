@@ -1,9 +1,5 @@
 #include "core/engine/backup_folders.h"
 
-#include <algorithm>
-#include <optional>
-#include <utility>
-
 #include "core/engine/patch_applier.h"
 #include "platform/file_system.h"
 #include "platform/user_data.h"
@@ -34,34 +30,31 @@ void AppendDigits(std::string& text, int value, std::size_t digits) {
 }
 
 // A run's place in time, from its folder's name: the time stamp as written
-// (its fixed digits sort as text) and the number that tells runs of the same
-// second apart (1 without one). nullopt for a name of any other form.
-using RunKey = std::pair<std::string, unsigned long>;
-std::optional<RunKey> RunKeyOf(std::string_view name) {
-  unsigned long counter = 1;
+// and the number that tells runs of the same second apart (1 without one),
+// in six digits, so that later runs sort later as text. "" for a name of any
+// other form.
+std::string RunKeyOf(std::string_view name) {
+  std::string counter = "000001";
   if (!name.empty() && name.back() == ')') {
     const auto open = name.rfind(" (");
-    if (open == std::string_view::npos) return std::nullopt;
+    if (open == std::string_view::npos) return {};
     const std::string_view digits = name.substr(open + 2, name.size() - open - 3);
-    if (digits.empty() || digits.size() > 6) return std::nullopt;
-    counter = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      counter = counter * 10 + static_cast<unsigned long>(c - '0');
+    if (digits.empty() || digits.size() > counter.size() ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return {};
     }
+    counter.replace(counter.size() - digits.size(), digits.size(), digits);
     name = name.substr(0, open);
   }
-  if (name.size() <= kStampShape.size()) return std::nullopt;
+  if (name.size() <= kStampShape.size()) return {};
   const std::string_view stamp = name.substr(name.size() - kStampShape.size());
   for (std::size_t i = 0; i < kStampShape.size(); ++i) {
     const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
-    if (kStampShape[i] == '0' ? !digit : stamp[i] != kStampShape[i]) return std::nullopt;
+    if (kStampShape[i] == '0' ? !digit : stamp[i] != kStampShape[i]) return {};
   }
   const std::string_view versions = name.substr(0, name.size() - kStampShape.size());
-  if (versions.back() != ' ' || versions.find(" to ") == std::string_view::npos) {
-    return std::nullopt;
-  }
-  return RunKey(stamp, counter);
+  if (versions.back() != ' ' || versions.find(" to ") == std::string_view::npos) return {};
+  return std::string(stamp) + counter;
 }
 
 }  // namespace
@@ -101,19 +94,28 @@ std::string BackupRunName(std::string_view oldVersion, std::string_view newVersi
   return name;
 }
 
+// A run goes when `keep` others are newer; the few folders of one
+// application need no sorting.
 std::vector<std::string> BackupsToRemove(const std::vector<std::string>& names,
                                          const std::string& current, std::size_t keep) {
-  std::vector<std::pair<RunKey, std::string>> runs;
+  std::vector<std::string> keys;
   for (const auto& name : names) {
     if (name == current) {
       if (keep > 0) --keep;
-    } else if (const auto key = RunKeyOf(name)) {
-      runs.emplace_back(*key, name);
+      keys.emplace_back();
+    } else {
+      // The name after the fixed-length key orders runs of the same second.
+      const std::string key = RunKeyOf(name);
+      keys.push_back(key.empty() ? key : key + name);
     }
   }
-  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a > b; });
   std::vector<std::string> older;
-  for (std::size_t i = keep; i < runs.size(); ++i) older.push_back(runs[i].second);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (keys[i].empty()) continue;
+    std::size_t newer = 0;
+    for (const auto& key : keys) newer += key > keys[i];
+    if (newer >= keep) older.push_back(names[i]);
+  }
   return older;
 }
 
@@ -129,7 +131,7 @@ std::string ApplicationBackupFolder(const std::string& root, std::string_view ap
 std::string UnusedRunFolder(const std::string& applicationFolder, const std::string& runName) {
   const std::string first = applicationFolder + "\\" + runName;
   std::string path = first;
-  for (int copy = 2; platform::FileAttributes(path); ++copy) {
+  for (std::size_t copy = 2; platform::FileAttributes(path); ++copy) {
     path = first + " (" + std::to_string(copy) + ")";
   }
   return path;
