@@ -9,6 +9,9 @@ namespace mw::platform {
 struct LocalTimestamp {
   std::string date;  // the short date format ("5/17/2001" in the US)
   std::string time;  // the long time format ("3:04:05 PM" in the US)
+  // The same moment in numbers, for names that must sort by time whatever
+  // the user's formats; 0 when the clock cannot be read.
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 // Now, in the user's formats: on Windows the user locale's short date and time

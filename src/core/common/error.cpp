@@ -6,9 +6,7 @@
 namespace mw {
 
 CError::CError(std::int32_t number, std::string source, std::string description)
-    : number_(number),
-      source_(std::move(source)),
-      description_(std::move(description)) {}
+    : number_(number), source_(std::move(source)), description_(std::move(description)) {}
 
 std::int32_t ObjectError(std::uint32_t classNumber) {
   return static_cast<std::int32_t>(kObjectErrorBase + classNumber);
@@ -34,9 +32,12 @@ void RaiseComponentError(std::string_view className, std::uint32_t classNumber,
   throw CError(ObjectError(classNumber), ComponentSource(className), std::string(description));
 }
 
-FailureInfo DescribeException(const std::exception_ptr& failure) {
+// Rethrown in place rather than through an exception_ptr, so that a program
+// that describes only what it catches links no exception_ptr support (the
+// patcher runtime: DescribeException has a file of its own for that reason).
+FailureInfo DescribeCurrentException() {
   try {
-    std::rethrow_exception(failure);
+    throw;
   } catch (const CError& error) {
     return {error.Number(), error.Description()};
   } catch (const std::bad_alloc&) {

@@ -62,6 +62,8 @@ struct FailureInfo {
   std::string description;
 };
 FailureInfo DescribeException(const std::exception_ptr& failure);
+// The same for the exception being handled: call it only inside a catch block.
+FailureInfo DescribeCurrentException();
 
 // Runs an operation of a component class. CError passes through unchanged; any
 // other failure becomes the class's general error "<class> component failure".

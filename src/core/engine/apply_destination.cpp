@@ -11,20 +11,6 @@ namespace {
 
 constexpr std::string_view kForbiddenCharacters = "/:*?\"<>|";
 
-bool IsReservedDeviceName(std::string_view step) {
-  static constexpr std::array<std::string_view, 24> kDevices = {
-      "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3",   "COM4",
-      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",   "LPT3",
-      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
-  // Windows maps "nul.txt" and "NUL  " to the device as well.
-  std::string_view base = step.substr(0, step.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  for (const auto device : kDevices) {
-    if (EqualsAsciiNoCase(base, device)) return true;
-  }
-  return false;
-}
-
 // Why one folder or file name cannot be used, or "" when it can.
 std::string StepRefusal(std::string_view step) {
   if (step.empty()) return "an empty folder name";
@@ -50,6 +36,20 @@ bool IsDriveStep(std::string_view step) {
 }
 
 }  // namespace
+
+bool IsReservedDeviceName(std::string_view step) {
+  static constexpr std::array<std::string_view, 24> kDevices = {
+      "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3",   "COM4",
+      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",   "LPT3",
+      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
+  // Windows maps "nul.txt" and "NUL  " to the device as well.
+  std::string_view base = step.substr(0, step.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (const auto device : kDevices) {
+    if (EqualsAsciiNoCase(base, device)) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> ResolveDestination(const PatcherItemRecord& item,
                                               const FolderMap& folders, std::string& refusal) {

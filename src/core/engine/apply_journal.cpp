@@ -151,15 +151,13 @@ void CopyFileFlushed(const std::string& source, const std::string& target) {
   }
 }
 
-ApplyJournal::ApplyJournal(ApplyLog& log, std::string home, std::string backupFolder)
-    : log_(log),
-      home_(std::move(home)),
-      folder_(home_ + "\\" + std::string(kJournalFolderName)),
-      backupFolder_(backupFolder.empty() ? std::string() : Trimmed(backupFolder)) {}
+ApplyJournal::ApplyJournal(ApplyLog& log, std::string home)
+    : log_(log), home_(std::move(home)), folder_(home_ + "\\" + std::string(kJournalFolderName)) {}
 
 ApplyJournal::~ApplyJournal() = default;
 
-void ApplyJournal::Open(const std::string& heading) {
+void ApplyJournal::Open(const std::string& heading, const std::string& backupFolder) {
+  backupFolder_ = backupFolder.empty() ? std::string() : Trimmed(backupFolder);
   if (home_.empty()) throw ApplyFailure("There is no folder to keep the update's journal in.");
   madeHome_ = !MakeFolders(home_).empty();
   MakeFolders(folder_);

@@ -110,15 +110,15 @@ struct JournalItem {
 
 class ApplyJournal {
  public:
-  // home: the folder that holds the journal folder. backupFolder: where the
-  // user's backup copies go, "" when the user keeps none (the copies then go
-  // to the journal folder and are deleted at the end).
-  ApplyJournal(ApplyLog& log, std::string home, std::string backupFolder);
+  // home: the folder that holds the journal folder.
+  ApplyJournal(ApplyLog& log, std::string home);
   ~ApplyJournal();
 
   // Makes the journal folder and file and writes its first line. Raises
-  // ApplyFailure when they cannot be made.
-  void Open(const std::string& heading);
+  // ApplyFailure when they cannot be made. backupFolder: where the user's
+  // backup copies go, "" when the user keeps none (the copies then go to the
+  // journal folder and are deleted at the end).
+  void Open(const std::string& heading, const std::string& backupFolder);
 
   // Where the former file of item `index` (or the new file beside target)
   // goes; for a backup, the item's Path without braces or drive colon, then

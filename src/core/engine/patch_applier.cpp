@@ -7,6 +7,7 @@
 #include "core/delta/common/delta_format.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/engine/apply_journal.h"
+#include "core/engine/backup_folders.h"
 #include "core/model/patch_item.h"
 #include "platform/clock.h"
 #include "platform/file_stream.h"
@@ -33,15 +34,14 @@ enum class StepEnd { kDone, kSkipped, kCancelled, kPending };
 
 std::string ParentOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
-std::string ErrorText(const std::exception_ptr& failure) {
+// The message of the exception being handled (inside a catch block only).
+std::string CurrentErrorText() {
   try {
-    std::rethrow_exception(failure);
+    throw;
   } catch (const ApplyFailure& error) {
     return error.what();
-  } catch (const CError& error) {
-    return error.Description();
   } catch (...) {
-    return DescribeException(std::current_exception()).description;
+    return DescribeCurrentException().description;
   }
 }
 
@@ -68,7 +68,7 @@ class Applier {
         transaction_(data.header.PartialUpdateAllowed == 0),
         log_(options.writeLog, options.logFile.empty() ? DefaultFile("Mendwell Update Log", ".txt")
                                                        : options.logFile),
-        journal_(log_, JournalHome(options.folders), BackupFolder(options)),
+        journal_(log_, JournalHome(options.folders)),
         options_(options) {}
 
   ApplyResult Run();
@@ -79,12 +79,9 @@ class Applier {
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return UnusedSibling(folder + "\\" + stem, "") + extension;
   }
-  static std::string BackupFolder(const ApplyOptions& options) {
-    if (!options.createBackups) return {};
-    if (!options.backupFolder.empty()) return platform::FromNativePath(options.backupFolder);
-    return DefaultFile("Mendwell Backup", "");
-  }
 
+  std::string PrepareBackups();
+  void PruneBackups();
   void Plan(std::size_t index);
   void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
@@ -113,7 +110,47 @@ class Applier {
   const ApplyOptions& options_;
   std::vector<PlannedItem> planned_;
   ApplyResult result_;
+  std::string backupHome_;                   // the application's backups folder, when used
+  std::string backupRun_;                    // this run's folder in it
+  std::vector<std::string> madeForBackups_;  // folders made for it, outermost first
 };
+
+// A backup that cannot be kept must not stop the update: the run goes on
+// without backups (the journal keeps its own copies for a rollback).
+std::string Applier::PrepareBackups() {
+  if (!options_.createBackups) return {};
+  if (!options_.backupFolder.empty()) return options_.backupFolder;
+  const std::string root = options_.backupRoot.empty()
+                               ? DefaultBackupRoot()
+                               : platform::FromNativePath(options_.backupRoot);
+  const std::string home = ApplicationBackupFolder(root, data_.header.ApplicationName);
+  const std::string run =
+      UnusedRunFolder(home, BackupRunName(data_.header.OldVersionName, data_.header.NewVersionName,
+                                          platform::LogTimestamp()));
+  try {
+    if (root.empty()) throw ApplyFailure("the system names no folder for them.");
+    madeForBackups_ = MakeFolders(run);
+  } catch (const ApplyFailure& failure) {
+    log_.Line(std::string("Backup copies are off for this run: ") + failure.what());
+    return {};
+  }
+  backupHome_ = home;
+  backupRun_ = run;
+  return run;
+}
+
+void Applier::PruneBackups() {
+  std::vector<std::string> names;
+  for (const auto& entry : platform::ListDirectory(backupHome_, "*")) {
+    if (entry.isDirectory && !entry.isLink && entry.nameIsExact) names.push_back(entry.name);
+  }
+  const std::string current = backupRun_.substr(backupHome_.size() + 1);
+  for (const auto& name : BackupsToRemove(names, current, kBackupsKept)) {
+    const std::string older = backupHome_ + "\\" + name;
+    log_.Line(RemoveFolderTree(older) ? "Removed the older backup " + Shown(older)
+                                      : "The older backup " + Shown(older) + " cannot be removed.");
+  }
+}
 
 void Applier::Plan(std::size_t index) {
   const PatcherItemRecord& item = data_.items[index];
@@ -147,9 +184,8 @@ void Applier::Plan(std::size_t index) {
     std::uint64_t payload = 0;
     plan.header = delta::DecodeDeltaHeader(patch, payload);
   } catch (...) {
-    return Set(
-        index, ItemOutcome::kRefused,
-        "The update's data for this file is damaged: " + ErrorText(std::current_exception()));
+    return Set(index, ItemOutcome::kRefused,
+               "The update's data for this file is damaged: " + CurrentErrorText());
   }
   const delta::DeltaHeader& header = plan.header;
   if (plan.exists) {
@@ -463,7 +499,8 @@ ApplyResult Applier::Run() {
   if (anyToApply && !(transaction_ && anyRefused)) {
     try {
       journal_.Open(data_.header.ApplicationName + " from " + data_.header.OldVersionName + " to " +
-                    data_.header.NewVersionName);
+                        data_.header.NewVersionName,
+                    PrepareBackups());
     } catch (const ApplyFailure& failure) {
       journalFailure = failure.what();
     }
@@ -500,7 +537,7 @@ ApplyResult Applier::Run() {
             platform::RemoveEmptyFolder(*f);
           }
         }
-        Set(i, ItemOutcome::kFailed, ErrorText(std::current_exception()));
+        Set(i, ItemOutcome::kFailed, CurrentErrorText());
         if (transaction_) {
           Rollback("Updating " + result_.items[i].destination + " failed.");
           break;
@@ -532,6 +569,11 @@ ApplyResult Applier::Run() {
   }
   journal_.Finish(result_.status == PatcherExitCode::kRolledBack && !result_.rolledBack);
   result_.backupFolder = journal_.BackupFolderUsed();
+  if (result_.backupFolder.empty()) {
+    for (auto f = madeForBackups_.rbegin(); f != madeForBackups_.rend(); ++f) {
+      platform::RemoveEmptyFolder(*f);
+    }
+  }
   if (log_.On()) result_.logFile = log_.Path();
 
   if (result_.status == PatcherExitCode::kSuccess) {
@@ -555,6 +597,10 @@ ApplyResult Applier::Run() {
   if (!result_.backupFolder.empty()) {
     log_.Line("Backup copies are in " + Shown(result_.backupFolder));
   }
+  if (!backupHome_.empty() && (result_.status == PatcherExitCode::kSuccess ||
+                               result_.status == PatcherExitCode::kRestartNeeded)) {
+    PruneBackups();
+  }
   log_.Line(result_.message);
   return result_;
 }
@@ -571,8 +617,7 @@ ApplyResult ApplyPatcher(delta::ByteSource& patcher, const PatcherData& data,
     // what the run changed is undone from its journal, as after a crash.
     ApplyResult result;
     result.status = PatcherExitCode::kRolledBack;
-    result.message =
-        "The update stopped: " + DescribeException(std::current_exception()).description;
+    result.message = "The update stopped: " + DescribeCurrentException().description;
     try {
       const RecoveryResult restored = RestoreInterruptedUpdate(options.folders, host, "");
       result.rolledBack = restored.restoredAll;

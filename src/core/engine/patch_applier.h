@@ -21,6 +21,8 @@
 //   4. Without PartialUpdateAllowed the first failure restores every file
 //      touched so far (kRolledBack); with it, the failed item is reported
 //      and the rest are applied (kPartiallyApplied).
+//   5. A run that ends in kSuccess or kRestartNeeded with backups in their
+//      default place removes its application's older backup folders.
 // An item already at its new version (a removed file already absent) counts
 // as done, so running a patcher twice is harmless.
 #pragma once
@@ -29,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/delta/common/byte_stream.h"
@@ -103,9 +106,16 @@ struct ApplyOptions {
   // The user's choices; the runtime starts them from the header's check boxes.
   bool createBackups = true;
   bool writeLog = true;
-  // Where backup copies go ("" picks a new folder in the temporary folder)
-  // and the log file ("" picks one in the temporary folder).
+  // Where backup copies go. "" gives the run a new folder below
+  // <backupRoot>\<application> (backup_folders.h), made before the first
+  // change: when it cannot be made the run keeps no backups and says so in
+  // the log, and after a successful run only the newest kBackupsKept runs'
+  // folders of the application stay. A folder named here is used as it is,
+  // and nothing in it is ever removed.
   std::string backupFolder;
+  // "" is DefaultBackupRoot(): the user's local data folder, then "Backups".
+  std::string backupRoot;
+  // The log file ("" picks one in the temporary folder).
   std::string logFile;
 };
 
@@ -117,6 +127,10 @@ struct ApplyOptions {
 // that is not in the map. A drive path (C:\Tools) is its own folder.
 std::optional<std::string> ResolveDestination(const PatcherItemRecord& item,
                                               const FolderMap& folders, std::string& refusal);
+
+// True for a name Windows takes as a device (CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, CONIN$, CONOUT$), also with an extension or trailing blanks.
+bool IsReservedDeviceName(std::string_view name);
 
 // The folder that an item's Path starts from and that the update never
 // removes: its token's folder, or for a drive path the drive and its first

@@ -38,7 +38,14 @@ LocalTimestamp LogTimestamp() noexcept {
     struct tm local {};
     if (!::localtime_r(&now, &local)) return {};
     const TimeLocale locale;
-    return {Format("%x", local, locale.get()), Format("%X", local, locale.get())};
+    return {Format("%x", local, locale.get()),
+            Format("%X", local, locale.get()),
+            local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec};
   } catch (...) {
     return {};
   }

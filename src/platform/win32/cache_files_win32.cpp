@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <shlobj.h>
-
+#include "platform/user_data.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -15,17 +14,11 @@ std::int64_t Ticks(const FILETIME& time) {
 }
 }  // namespace
 
+// The cache sits beside the patcher's backups in the suite's local folder.
 std::string UserCacheFolder() noexcept {
   try {
-    wchar_t local[MAX_PATH] = {};
-    if (FAILED(
-            ::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)) ||
-        !local[0]) {
-      return {};
-    }
-    std::string folder = NarrowText(local);
-    if (folder.back() != '\\') folder += '\\';
-    return folder + "Quiverly\\Mendwell 2001\\Cache";
+    const std::string folder = UserDataFolder();
+    return folder.empty() ? folder : folder + "\\Cache";
   } catch (...) {
     return {};
   }

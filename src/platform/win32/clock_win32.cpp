@@ -24,7 +24,14 @@ LocalTimestamp LogTimestamp() noexcept {
     const int dateLength =
         ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128);
     const int timeLength = ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return {FromBuffer(date, dateLength), FromBuffer(time, timeLength)};
+    return {FromBuffer(date, dateLength),
+            FromBuffer(time, timeLength),
+            now.wYear,
+            now.wMonth,
+            now.wDay,
+            now.wHour,
+            now.wMinute,
+            now.wSecond};
   } catch (...) {
     return {};
   }

@@ -11,6 +11,16 @@ void OptionsPage::OnInit() {
   SetItemText(IDC_TEXT, LoadText(IDS_OPTIONS_TEXT));
   SetItemText(IDC_BACKUPS, LoadText(IDS_OPTION_BACKUPS));
   SetItemText(IDC_LOG, LoadText(IDS_OPTION_LOG));
+  // Backups that cannot be kept are turned off here, where the user sees why,
+  // rather than found missing after the update.
+  if (Session().options.createBackups) {
+    const std::string unusable = Session().UnusableBackupFolder();
+    if (!unusable.empty()) {
+      Session().options.createBackups = false;
+      EnableWindow(GetDlgItem(Window(), IDC_BACKUPS), FALSE);
+      SetItemText(IDC_BACKUP_WARNING, FormatText(IDS_BACKUPS_UNAVAILABLE, {unusable}));
+    }
+  }
   CheckDlgButton(Window(), IDC_BACKUPS, Session().options.createBackups ? BST_CHECKED : 0);
   CheckDlgButton(Window(), IDC_LOG, Session().options.writeLog ? BST_CHECKED : 0);
 }

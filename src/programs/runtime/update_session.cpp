@@ -1,7 +1,9 @@
 #include "programs/runtime/update_session.h"
 
 #include "core/common/strings.h"
+#include "core/engine/backup_folders.h"
 #include "core/runtime/folder_expansion.h"
+#include "platform/file_system.h"
 #include "programs/runtime/com_registration.h"
 #include "programs/runtime/known_folders.h"
 #include "programs/runtime/runtime_resources.h"
@@ -20,6 +22,12 @@ bool UpdateSession::NeedsAppFolder() const {
 
 std::string UpdateSession::DefaultAppFolder() const {
   return ExpandLeadingToken(data.header.DefaultAppPath, options.folders).value_or("");
+}
+
+std::string UpdateSession::UnusableBackupFolder() const {
+  const std::string root = DefaultBackupRoot();
+  const std::string home = ApplicationBackupFolder(root, data.header.ApplicationName);
+  return !root.empty() && platform::CreateFolders(home) ? std::string() : home;
 }
 
 int RuntimeHost::Ask(unsigned textId, const std::string& path, unsigned buttons) {

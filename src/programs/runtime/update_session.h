@@ -33,6 +33,10 @@ struct UpdateSession {
   bool NeedsAppFolder() const;
   // The patch set's default folder with its token resolved ("" if it cannot be).
   std::string DefaultAppFolder() const;
+  // "" when the application's backups folder exists or can be made now;
+  // otherwise that folder, which the user is told of: the run then keeps no
+  // backups.
+  std::string UnusableBackupFolder() const;
 };
 
 // The applier's questions and registration for the runtime: message boxes

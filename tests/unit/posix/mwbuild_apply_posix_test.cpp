@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/model/patch_item.h"
 #include "platform/file_system.h"
@@ -130,6 +131,27 @@ TEST_F(MwbuildApplyTest, ApplyTurnsTheOldVersionIntoTheNewOne) {
   EXPECT_NE(again.out.find("  already current  " + target + "/app.exe"), std::string::npos)
       << again.out;
   EXPECT_EQ(test::ReadFileTree(target), test::DemoNewTree());
+}
+
+// On Linux the backups go below XDG_DATA_HOME, one folder per application
+// and run, named on the last lines.
+TEST_F(MwbuildApplyTest, BackupsGoBelowTheUsersDataFolder) {
+  set_.CreateBackupsCheckboxSet = true;
+  WritePatcher();
+  const std::string target = Target("installed");
+  const test::MwbuildResult result = Apply(Patcher(), target);
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string home = mwbuild_.BackupsFolder() + "/Demo";
+  std::vector<std::string> runs;
+  for (const auto& entry : platform::ListDirectory(home, "*")) {
+    if (entry.isDirectory && entry.name != "." && entry.name != "..") runs.push_back(entry.name);
+  }
+  ASSERT_EQ(runs.size(), 1u) << result.out;
+  EXPECT_TRUE(runs[0].starts_with("1.0 to 2.0 ")) << runs[0];
+  const std::string folder = home + "/" + runs[0];
+  EXPECT_NE(result.out.find("Backup copies: " + folder + "\n"), std::string::npos) << result.out;
+  EXPECT_EQ(platform::ReadWholeFile(folder + "/app/legacy.txt"),
+            test::DemoOldTree().at("legacy.txt"));
 }
 
 TEST_F(MwbuildApplyTest, RefusedInputChangesNothing) {

@@ -32,8 +32,8 @@ inline std::string Quoted(const std::string& argument) {
 
 class MwbuildRunner {
  public:
-  // The settings (XDG_CONFIG_HOME), the error log (XDG_STATE_HOME) and the
-  // cache (XDG_CACHE_HOME) below home.
+  // The settings (XDG_CONFIG_HOME), the error log (XDG_STATE_HOME), the
+  // patcher's backups (XDG_DATA_HOME) and the cache (XDG_CACHE_HOME) below home.
   MwbuildRunner() = default;
 
   // arguments: already quoted where needed.
@@ -49,6 +49,7 @@ class MwbuildRunner {
     const std::string errFile = home_.File("stderr" + std::to_string(++runs_) + ".txt");
     const std::string command = "XDG_CONFIG_HOME=" + Quoted(home_.File("config")) +
                                 " XDG_STATE_HOME=" + Quoted(home_.File("state")) +
+                                " XDG_DATA_HOME=" + Quoted(home_.File("data")) +
                                 " XDG_CACHE_HOME=" + Quoted(home_.File("cache")) + " " +
                                 Quoted(MW_MWBUILD_PATH) + " " + arguments + " 2>" + Quoted(errFile);
     return {::popen(command.c_str(), "r"), errFile};
@@ -78,6 +79,7 @@ class MwbuildRunner {
   std::string SettingsFile() const { return home_.File("config/mendwell/settings.reg"); }
   // The cache folder the runs use unless told otherwise.
   std::string CacheFolder() const { return home_.File("cache/mendwell"); }
+  std::string BackupsFolder() const { return home_.File("data/mendwell/Backups"); }
 
  private:
   TempDir home_;

@@ -3,7 +3,11 @@
 // application folder.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "core/common/strings.h"
+#include "core/engine/backup_folders.h"
+#include "platform/win32/wide_path.h"
 #include "support/demo_update.h"
 #include "unit/win32/update_wizard_fixture.h"
 
@@ -21,6 +25,39 @@ TEST_F(UpdateWizardTest, UnattendedRunTurnsTheOldFolderIntoTheNewOne) {
                                  dir_.File("errors.txt")),
             static_cast<int>(PatcherExitCode::kSuccess));
   EXPECT_EQ(ReadTree(target), newTree_);
+}
+
+// With backups on, the real patcher keeps its copies below the user's local
+// application data (the prefix's), in a folder of the application's and one
+// of the run's, and names that folder in its log.
+TEST_F(UpdateWizardTest, UnattendedRunKeepsBackupsBelowTheLocalApplicationData) {
+  const std::string& dir = dir_.Path();
+  set_.ApplicationName = "Backup Demo " + dir.substr(dir.find_last_of("\\/") + 1);
+  set_.CreateBackupsCheckboxSet = true;
+  const std::string patcher = BuildPatcher("UpdateWizard_en", "BackupDemo");
+  const std::string target = dir_.File("installed");
+  const std::string log = dir_.File("update.log");
+  ASSERT_EQ(RunOn(patcher, oldTree_, target), static_cast<int>(PatcherExitCode::kSuccess))
+      << platform::ReadWholeFile(log).value_or("(no log)");
+  EXPECT_EQ(ReadTree(target), newTree_);
+
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(
+      SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)));
+  const std::string home =
+      platform::NarrowText(local) + "\\Quiverly\\Mendwell 2001\\Backups\\" + set_.ApplicationName;
+  std::vector<std::string> runs;
+  for (const auto& entry : platform::ListDirectory(home, "*")) {
+    if (entry.isDirectory && entry.name != "." && entry.name != "..") runs.push_back(entry.name);
+  }
+  ASSERT_EQ(runs.size(), 1u) << home;
+  EXPECT_TRUE(runs[0].starts_with("1.0 to 2.0 ")) << runs[0];
+  const std::string folder = home + "\\" + runs[0];
+  EXPECT_EQ(platform::ReadWholeFile(folder + "\\app\\app.exe"), oldTree_["app.exe"]);
+  EXPECT_EQ(platform::ReadWholeFile(folder + "\\app\\legacy.txt"), "obsolete\r\n");
+  const std::string written = platform::ReadWholeFile(log).value_or("");
+  EXPECT_NE(written.find("Backup copies are in " + folder), std::string::npos) << written;
+  EXPECT_TRUE(RemoveFolderTree(home));
 }
 
 // Names in any script, in a folder below a user's profile named in Cyrillic
