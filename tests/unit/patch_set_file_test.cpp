@@ -189,7 +189,9 @@ TEST(PatchSetFileTest, FurtherOldFilesNeedTheirLabelAndTheirVersion) {
                              c.line;
     ASSERT_TRUE(set.LoadFromText(text)) << c.line;
     ASSERT_EQ(set.Items.Count(), c.loads ? 1 : 0) << c.line;
-    if (c.loads) EXPECT_EQ(set.Items.Item(1)->ExtraOldFilenames, c.extra) << c.line;
+    if (c.loads) {
+      EXPECT_EQ(set.Items.Item(1)->ExtraOldFilenames, c.extra) << c.line;
+    }
   }
   // A set of one old version has no field after the seventh.
   CPatchSet one;
