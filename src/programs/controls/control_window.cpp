@@ -12,67 +12,45 @@ namespace {
 HINSTANCE g_module = nullptr;
 
 const ControlClassEntry kClasses[] = {
-    {"QvSupportCtls.Splitter", &CreateSplitterWindow, false},
-    {"QvSupportCtls.ctlPanel", &CreatePanelWindow, false},
-    {"QvSupportCtls.ctlBorder", &CreateBorderWindow, false},
-    {"QvSupportCtls.VsTabArea", &CreateTabAreaWindow, false},
-    {"QvSupportCtls.QvLinkEx", &CreateLinkWindow, false},
-    {"QvSupportCtls.ctlUpDown", &CreateUpDownWindow, false},
-    {"QvSupportCtls.ctlLogo", &CreateLogoWindow, false},
-    {"QvPatchManager.VsTabArea", &CreateBuilderTabAreaWindow, true},
-    {"QvPatchManager.QvLinkEx", &CreateLinkWindow, true},
+    {"QvSupportCtls.Splitter", L"QvSupportCtls.Splitter", &CreateSplitterWindow, false},
+    {"QvSupportCtls.ctlPanel", L"QvSupportCtls.ctlPanel", &CreatePanelWindow, false},
+    {"QvSupportCtls.ctlBorder", L"QvSupportCtls.ctlBorder", &CreateBorderWindow, false},
+    {"QvSupportCtls.VsTabArea", L"QvSupportCtls.VsTabArea", &CreateTabAreaWindow, false},
+    {"QvSupportCtls.QvLinkEx", L"QvSupportCtls.QvLinkEx", &CreateLinkWindow, false},
+    {"QvSupportCtls.ctlUpDown", L"QvSupportCtls.ctlUpDown", &CreateUpDownWindow, false},
+    {"QvSupportCtls.ctlLogo", L"QvSupportCtls.ctlLogo", &CreateLogoWindow, false},
+    {"QvPatchManager.VsTabArea", L"QvPatchManager.VsTabArea", &CreateBuilderTabAreaWindow, true},
+    {"QvPatchManager.QvLinkEx", L"QvPatchManager.QvLinkEx", &CreateLinkWindow, true},
 };
 
 const ControlClassEntry* EntryFor(HWND window) {
-  char name[64] = {};
-  ::GetClassNameA(window, name, sizeof name);
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
   for (const ControlClassEntry& entry : kClasses) {
-    if (::lstrcmpiA(entry.progId, name) == 0) return &entry;
+    if (::lstrcmpiW(entry.className, name) == 0) return &entry;
   }
   return nullptr;
+}
+
+// The window layer's factory for every control class.
+win::WindowBase* MakeControlWindow(HWND window, const CREATESTRUCTW& create) {
+  const ControlClassEntry* entry = EntryFor(window);
+  if (!entry) return nullptr;
+  const auto* creation = static_cast<const ControlCreation*>(create.lpCreateParams);
+  return entry->factory(window, creation ? creation->site : nullptr);
 }
 
 }  // namespace
 
 HINSTANCE ControlsModule() { return g_module; }
 
-LRESULT CALLBACK ControlWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ControlWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    const auto* creation = static_cast<const ControlCreation*>(create->lpCreateParams);
-    const ControlClassEntry* entry = EntryFor(window);
-    if (!entry) return FALSE;
-    try {
-      self = entry->factory(window, creation ? creation->site : nullptr);
-    } catch (...) {
-      return FALSE;
-    }
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return ::DefWindowProcA(window, message, wParam, lParam);
-  LRESULT result = 0;
-  try {
-    result = self->OnMessage(message, wParam, lParam);
-  } catch (...) {
-    ControlTrap trap(self->Control().ClassName(), "WindowProc");
-    trap.ReportFailure(DescribeException(std::current_exception()));
-    result = ::DefWindowProcA(window, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    delete self;
-  }
-  return result;
-}
-
 ControlWindow* ControlWindow::FromWindow(HWND window) {
-  if (!window || !EntryFor(window)) return nullptr;
-  return reinterpret_cast<ControlWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  return dynamic_cast<ControlWindow*>(WindowBase::FromWindow(window));
 }
 
-LRESULT ControlWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::DefWindowProcA(window_, message, wParam, lParam);
+void ControlWindow::OnProcedureFailure(const char* procedure) noexcept {
+  ControlTrap trap(Control().ClassName(), procedure);
+  trap.ReportFailure(DescribeException(std::current_exception()));
 }
 
 void ControlWindow::NotifyChanged(const char* name) {
@@ -85,7 +63,7 @@ void ControlWindow::RaiseResize() {
 
 SIZE ControlWindow::ClientPixels() const {
   RECT r{};
-  ::GetClientRect(window_, &r);
+  ::GetClientRect(Window(), &r);
   return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -102,16 +80,7 @@ void RegisterClasses(HINSTANCE module, bool builderCopies) {
   ::InitCommonControlsEx(&common);
   for (const ControlClassEntry& entry : kClasses) {
     if (entry.builderCopy != builderCopies) continue;
-    WNDCLASSEXA wc{};
-    if (::GetClassInfoExA(module, entry.progId, &wc)) continue;
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &ControlWindowProcedure;
-    wc.hInstance = module;
-    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = nullptr;
-    wc.lpszClassName = entry.progId;
-    ::RegisterClassExA(&wc);
+    win::WindowBase::RegisterOwnedWindowClass(module, entry.className, &MakeControlWindow);
   }
 }
 
@@ -126,7 +95,7 @@ void RegisterBuilderControlClasses(HINSTANCE module) {
 
 void UnregisterControlWindowClasses(HINSTANCE module) {
   for (const ControlClassEntry& entry : kClasses) {
-    if (!entry.builderCopy) ::UnregisterClassA(entry.progId, module);
+    if (!entry.builderCopy) ::UnregisterClassW(entry.className, module);
   }
 }
 
@@ -138,13 +107,15 @@ IControl* CreateControl(HINSTANCE module, const char* progId, HWND parent, int x
   }
   if (!known) return nullptr;
   // A module makes the builder's copies only once it has asked for them.
-  WNDCLASSEXA registered{};
-  if (known->builderCopy && !::GetClassInfoExA(module, progId, &registered)) return nullptr;
+  WNDCLASSEXW registered{};
+  if (known->builderCopy && !::GetClassInfoExW(module, known->className, &registered)) {
+    return nullptr;
+  }
   if (!known->builderCopy) RegisterControlWindowClasses(module);
   ControlCreation creation{site};
-  HWND window = ::CreateWindowExA(0, progId, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, cx,
-                                  cy, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  module, &creation);
+  HWND window = ::CreateWindowExW(
+      0, known->className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, cx, cy, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, &creation);
   ControlWindow* self = ControlWindow::FromWindow(window);
   if (!self) return nullptr;
   IControl& control = self->Control();

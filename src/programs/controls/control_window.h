@@ -1,30 +1,29 @@
-// The thin base of every control window: it binds the object to its window,
-// dispatches messages, keeps exceptions inside, and holds the host's site.
+// The common part of every control window: a window of the window layer
+// that its window owns (made by the class's factory when a host creates the
+// window by class name, deleted after WM_NCDESTROY once its last message has
+// returned), whose failures are the control library's reports, and which
+// holds the host's site.
 #pragma once
 
 #include <windows.h>
 
 #include "programs/controls/qv_controls.h"
+#include "programs/win/window_base.h"
 
 namespace mw::controls {
 
-class ControlWindow {
+class ControlWindow : public win::WindowBase {
  public:
-  virtual ~ControlWindow() = default;
-  ControlWindow(const ControlWindow&) = delete;
-  ControlWindow& operator=(const ControlWindow&) = delete;
-
-  HWND Window() const { return window_; }
   virtual IControl& Control() = 0;
 
   // The object of a control window, or nullptr.
   static ControlWindow* FromWindow(HWND window);
 
  protected:
-  explicit ControlWindow(HWND window) : window_(window) {}
+  explicit ControlWindow(HWND window) : WindowBase("ControlWindow", window) {}
 
-  // Messages of the window; unhandled ones go to DefWindowProc.
-  virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Reported as the control library reports its procedures' failures.
+  void OnProcedureFailure(const char* procedure) noexcept override;
 
   void NotifyChanged(const char* name);
   void RaiseResize();
@@ -35,10 +34,6 @@ class ControlWindow {
   long WidthTwips() const { return PixelsToTwips(ClientPixels().cx, true); }
   long HeightTwips() const { return PixelsToTwips(ClientPixels().cy, false); }
   static long PixelsToTwips(long pixels, bool horizontal);
-
- private:
-  friend LRESULT CALLBACK ControlWindowProcedure(HWND, UINT, WPARAM, LPARAM);
-  HWND window_;
 };
 
 // Creates the object of a control class for a new window.
@@ -46,6 +41,7 @@ using ControlFactory = ControlWindow* (*)(HWND window, IControlSite* site);
 
 struct ControlClassEntry {
   const char* progId;
+  const wchar_t* className;  // the same, for the window class
   ControlFactory factory;
   bool builderCopy;  // one of the builder's own copies
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "programs/win/gdi.h"
+
 namespace mw::controls {
 
 bool MemoryDc::EnsureSize(HDC reference, int width, int height) {
@@ -35,16 +37,7 @@ COLORREF ToColorRef(std::uint32_t colour) {
   return static_cast<COLORREF>(colour & 0x00FFFFFFu);
 }
 
-namespace {
-
-int ScreenLogPixels(int index) {
-  HDC screen = ::GetDC(nullptr);
-  const int value = screen ? ::GetDeviceCaps(screen, index) : 96;
-  if (screen) ::ReleaseDC(nullptr, screen);
-  return value > 0 ? value : 96;
-}
-
-}  // namespace
+using win::ScreenLogPixels;
 
 HFONT CreateFontFor(const FontSpec& font) {
   const int height =

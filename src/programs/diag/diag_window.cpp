@@ -30,22 +30,12 @@ FMain::~FMain() {
   for (HICON icon : {iconRunning_, iconFailed_, iconPassed_, programIcon_, programIconSmall_}) {
     if (icon) DestroyIcon(icon);
   }
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(boldFont_), static_cast<HGDIOBJ>(titleFont_),
-                         static_cast<HGDIOBJ>(white_)}) {
-    if (object) DeleteObject(object);
-  }
+  if (white_) DeleteObject(white_);
 }
 
 void FMain::CreateFonts() {
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font, &font);
-  font.lfWeight = FW_BOLD;
-  boldFont_ = CreateFontIndirectW(&font);
-  HDC screen = GetDC(Window());
-  // 15.75 points.
-  font.lfHeight = -MulDiv(1575, GetDeviceCaps(screen, LOGPIXELSY), 7200);
-  ReleaseDC(Window(), screen);
-  titleFont_ = CreateFontIndirectW(&font);
+  boldFont_.Make(Window());
+  titleFont_.MakeInPoints(Window(), 15.75);
 }
 
 bool FMain::OnInit() {
@@ -71,19 +61,19 @@ bool FMain::OnInit() {
   });
   trap.Step(102, [&] {
     CreateFonts();
-    SendDlgItemMessageW(Window(), IDC_HEADER_MAKER, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
-                        0);
+    SendDlgItemMessageW(Window(), IDC_HEADER_MAKER, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(boldFont_.get()), 0);
     SendDlgItemMessageW(Window(), IDC_HEADER_TITLE, WM_SETFONT,
-                        reinterpret_cast<WPARAM>(titleFont_), 0);
-    SendDlgItemMessageW(Window(), IDC_ITEMS_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
-                        0);
+                        reinterpret_cast<WPARAM>(titleFont_.get()), 0);
+    SendDlgItemMessageW(Window(), IDC_ITEMS_LABEL, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(boldFont_.get()), 0);
     for (int step = 0; step < kStepCount; ++step) {
       ShowWindow(Item(IDC_STEP_ICON0 + step), SW_HIDE);
     }
   });
   trap.Step(104, [&] {
     HWND report = Item(IDC_REPORT);
-    SetWindowSubclass(report, ReportKeys, 1, 0);
+    reportKeys_.Attach(report);
     SendMessageW(report, EM_SETLIMITTEXT, 0, 0);
   });
   trap.Step(106, [&] { SetStatus(StatusPhase::kReady); });
@@ -163,7 +153,7 @@ void FMain::SetState(int step, StepState state) {
     trap.Step(100, [&] {
       SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(iconRunning_), 0);
       ShowWindow(icon, SW_SHOW);
-      SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), TRUE);
+      SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
     });
     trap.Step(102, [&] {
       // The pause lets the user see the step begin.

@@ -14,6 +14,8 @@
 #include "programs/diag/diag_machine_win32.h"
 #include "platform/registry.h"
 #include "programs/win/dialog_base.h"
+#include "programs/win/gdi.h"
+#include "programs/win/subclass_base.h"
 
 namespace mw::diag {
 
@@ -52,8 +54,15 @@ class FMain : public win::DialogBase, public IDiagHost {
   void OnTimer(UINT_PTR id);
   void PaintHeader(HDC dc);
   void CreateFonts();
-  static LRESULT CALLBACK ReportKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR data);
+
+  // The report box's Ctrl+A: selects the whole report.
+  class ReportKeys final : public win::SubclassBase {
+   public:
+    ReportKeys() : SubclassBase("FMain", "txtReport_KeyDown") {}
+
+   protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  };
 
   Win32DiagMachine machine_;
   // The program's own settings and the placements kept in them (the
@@ -73,8 +82,9 @@ class FMain : public win::DialogBase, public IDiagHost {
   HICON iconPassed_ = nullptr;
   HICON programIcon_ = nullptr;
   HICON programIconSmall_ = nullptr;
-  HFONT boldFont_ = nullptr;
-  HFONT titleFont_ = nullptr;
+  win::DialogFont boldFont_;
+  win::DialogFont titleFont_;
+  ReportKeys reportKeys_;
   HBRUSH white_ = nullptr;
 };
 

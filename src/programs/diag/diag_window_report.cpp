@@ -7,6 +7,7 @@
 #include "platform/win32/file_dialogs_win32.h"
 #include "programs/diag/diag_resources.h"
 #include "programs/diag/diag_window.h"
+#include "programs/win/gdi.h"
 #include "programs/win/text.h"
 
 namespace mw::diag {
@@ -15,17 +16,16 @@ bool IsSelectAllKey(WPARAM key, bool control, bool shift, bool alt) {
   return (key == 'A') && control && !shift && !alt;
 }
 
-LRESULT CALLBACK FMain::ReportKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR) {
+LRESULT FMain::ReportKeys::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
   if (message == WM_KEYDOWN &&
       IsSelectAllKey(wParam, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                      GetKeyState(VK_MENU) < 0)) {
-    SendMessageW(window, EM_SETSEL, 0, GetWindowTextLengthW(window));
-    return 0;
+    SendMessageW(Window(), EM_SETSEL, 0, GetWindowTextLengthW(Window()));
+    handled = true;
+  } else if (message == WM_CHAR && wParam == 1) {
+    handled = true;  // the Ctrl+A character: no beep
   }
-  if (message == WM_CHAR && wParam == 1) return 0;  // the Ctrl+A character: no beep
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ReportKeys, 1);
-  return DefSubclassProc(window, message, wParam, lParam);
+  return 0;
 }
 
 void FMain::SetStatus(StatusPhase phase) {
@@ -34,8 +34,8 @@ void FMain::SetStatus(StatusPhase phase) {
   for (int k = 0; k < 4; ++k) {
     HWND label = Item(IDC_STATUS1 + k);
     statusBold_[k] = labels[k].bold;
-    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(labels[k].bold ? boldFont_ : normal),
-                 FALSE);
+    SendMessageW(label, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(labels[k].bold ? boldFont_.get() : normal), FALSE);
     SetWindowTextW(label, win::Widen(labels[k].text).c_str());
   }
   LayoutStatus();
@@ -47,12 +47,7 @@ void FMain::LayoutStatus() {
   HDC dc = GetDC(Window());
   for (int k = 0; k < 4; ++k) {
     labels[k] = Item(IDC_STATUS1 + k);
-    const std::wstring text = [&] {
-      std::wstring t(static_cast<std::size_t>(GetWindowTextLengthW(labels[k])) + 1, L'\0');
-      t.resize(static_cast<std::size_t>(
-          GetWindowTextW(labels[k], t.data(), static_cast<int>(t.size()))));
-      return t;
-    }();
+    const std::wstring text = win::WindowText(labels[k]);
     HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(labels[k], WM_GETFONT, 0, 0)));
     SIZE size{};
@@ -60,7 +55,7 @@ void FMain::LayoutStatus() {
     SelectObject(dc, old);
     widths[k] = size.cx;
   }
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  const int dpi = win::ScreenLogPixels(LOGPIXELSX);
   ReleaseDC(Window(), dc);
   RECT first;
   GetWindowRect(labels[0], &first);

@@ -25,9 +25,7 @@ LPCWSTR IconOf(std::int32_t type) {
 
 FMsgBox::FMsgBox() : DialogBase("FMsgBox", IDD_MSGBOX) {}
 
-FMsgBox::~FMsgBox() {
-  if (boldFont_) DeleteObject(boldFont_);
-}
+FMsgBox::~FMsgBox() = default;
 
 void FMsgBox::Init(const std::string& caption, const std::string& title, const std::string& text,
                    std::int32_t imageType, const std::string& button1, const std::string& button2,
@@ -83,11 +81,8 @@ bool FMsgBox::OnInit() {
   SetItemText(IDC_MB_TEXT, win::Widen(Text));
   SendDlgItemMessageW(Window(), IDC_MB_ICON, STM_SETICON,
                       reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconOf(imageType_))), 0);
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)), sizeof font, &font);
-  font.lfWeight = FW_BOLD;
-  boldFont_ = CreateFontIndirectW(&font);
-  SendDlgItemMessageW(Window(), IDC_MB_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), 0);
+  SendDlgItemMessageW(Window(), IDC_MB_TITLE, WM_SETFONT,
+                      reinterpret_cast<WPARAM>(boldFont_.Make(Window())), 0);
   SetItemText(IDOK, win::Widen(Button1));
   SetItemText(IDCANCEL, win::Widen(Button2));
   ShowWindow(Item(IDOK), Button1.empty() ? SW_HIDE : SW_SHOW);

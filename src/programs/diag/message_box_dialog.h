@@ -7,6 +7,7 @@
 
 #include "core/app/form_restore.h"
 #include "programs/win/dialog_base.h"
+#include "programs/win/gdi.h"
 
 namespace mw::diag {
 
@@ -47,7 +48,7 @@ class FMsgBox : public win::DialogBase {
   CFormRestore* placement_ = nullptr;
   std::int32_t imageType_ = 0;
   std::int32_t choice_ = 0;
-  HFONT boldFont_ = nullptr;
+  win::DialogFont boldFont_;
 };
 
 }  // namespace mw::diag

@@ -6,7 +6,7 @@
 
 #include "core/common/strings.h"
 #include "platform/win32/handle.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 
 namespace mw::runtime {
 namespace {

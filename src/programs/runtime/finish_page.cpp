@@ -1,5 +1,5 @@
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {

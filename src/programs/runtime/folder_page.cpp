@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "programs/runtime/known_folders.h"
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {
@@ -13,12 +13,13 @@ FolderPage::FolderPage(UpdateSession& session) : WizardPage(session, IDD_FOLDER)
 
 bool FolderPage::Applies() const { return Session().NeedsAppFolder(); }
 
-void FolderPage::OnInit() {
+bool FolderPage::OnInit() {
   SetHeading(LoadText(IDS_FOLDER_HEADING));
   SetItemText(IDC_TEXT, FormatText(IDS_FOLDER_TEXT, {Session().data.header.ApplicationName}));
   SetItemText(IDC_FOLDER_LABEL, LoadText(IDS_FOLDER_LABEL));
   SetItemText(IDC_BROWSE, LoadText(IDS_BROWSE));
   SetItemText(IDC_FOLDER_EDIT, Widen(Session().appFolder));
+  return true;
 }
 
 bool FolderPage::OnNext() {
@@ -37,8 +38,10 @@ bool FolderPage::OnNext() {
   return true;
 }
 
-void FolderPage::OnCommand(WORD id, WORD code) {
-  if (id == IDC_BROWSE && code == BN_CLICKED) Browse();
+bool FolderPage::OnCommand(int id, int code, HWND /*control*/) {
+  if (id != IDC_BROWSE || code != BN_CLICKED) return false;
+  Browse();
+  return true;
 }
 
 void FolderPage::Browse() {

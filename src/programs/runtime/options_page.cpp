@@ -1,12 +1,12 @@
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {
 
 OptionsPage::OptionsPage(UpdateSession& session) : WizardPage(session, IDD_OPTIONS) {}
 
-void OptionsPage::OnInit() {
+bool OptionsPage::OnInit() {
   SetHeading(LoadText(IDS_OPTIONS_HEADING));
   SetItemText(IDC_TEXT, LoadText(IDS_OPTIONS_TEXT));
   SetItemText(IDC_BACKUPS, LoadText(IDS_OPTION_BACKUPS));
@@ -23,6 +23,7 @@ void OptionsPage::OnInit() {
   }
   CheckDlgButton(Window(), IDC_BACKUPS, Session().options.createBackups ? BST_CHECKED : 0);
   CheckDlgButton(Window(), IDC_LOG, Session().options.writeLog ? BST_CHECKED : 0);
+  return true;
 }
 
 unsigned OptionsPage::NextButtonTextId() const { return IDS_UPDATE_BUTTON; }

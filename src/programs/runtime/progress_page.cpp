@@ -3,29 +3,22 @@
 #include <commctrl.h>
 
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
+#include "programs/win/message_loop.h"
 
 namespace mw::runtime {
 namespace {
 
 constexpr UINT kStartApplying = WM_APP + 1;
 
-// Keeps the window painted while the update runs on this thread.
-void ProcessPendingMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 }  // namespace
 
 ProgressPage::ProgressPage(UpdateSession& session) : WizardPage(session, IDD_PROGRESS) {}
 
-void ProgressPage::OnInit() {
+bool ProgressPage::OnInit() {
   SetHeading(FormatText(IDS_PROGRESS_HEADING, {Session().data.header.ApplicationName}));
+  return true;
 }
 
 DWORD ProgressPage::OnSetActive() {
@@ -45,7 +38,8 @@ void ProgressPage::ShowItem(std::size_t index, std::size_t count, const PatcherI
   SendDlgItemMessageW(Window(), IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, static_cast<LPARAM>(count));
   SendDlgItemMessageW(Window(), IDC_PROGRESS_BAR, PBM_SETPOS, index, 0);
   SetItemText(IDC_PROGRESS_ITEM, FormatText(IDS_PROGRESS_ITEM, {item.Path + "\\" + item.Name}));
-  ProcessPendingMessages();
+  // Keeps the window painted while the update runs on this thread.
+  win::PumpPendingMessages();
 }
 
 void ProgressPage::Apply() {

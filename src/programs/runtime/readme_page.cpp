@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {
@@ -35,7 +35,7 @@ ReadmePage::ReadmePage(UpdateSession& session) : WizardPage(session, IDD_README)
 
 bool ReadmePage::Applies() const { return !Session().data.header.description.empty(); }
 
-void ReadmePage::OnInit() {
+bool ReadmePage::OnInit() {
   SetHeading(LoadText(IDS_README_HEADING));
   SetItemText(IDC_TEXT, LoadText(IDS_README_TEXT));
   // Streamed in rather than set as window text, so that plain text that
@@ -54,6 +54,7 @@ void ReadmePage::OnInit() {
   const WPARAM format = rich ? SF_RTF : SF_TEXT | SF_UNICODE;
   SendDlgItemMessageW(Window(), IDC_README_VIEW, EM_STREAMIN, format,
                       reinterpret_cast<LPARAM>(&stream));
+  return true;
 }
 
 }  // namespace mw::runtime

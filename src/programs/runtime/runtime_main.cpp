@@ -15,9 +15,9 @@
 #include "platform/file_system.h"
 #include "programs/runtime/known_folders.h"
 #include "programs/runtime/runtime_resources.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/update_session.h"
 #include "programs/runtime/update_wizard.h"
-#include "programs/runtime/wide_text.h"
 
 namespace mw::runtime {
 namespace {

@@ -7,7 +7,7 @@
 #include "programs/runtime/com_registration.h"
 #include "programs/runtime/known_folders.h"
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 
 namespace mw::runtime {
 

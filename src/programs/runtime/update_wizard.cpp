@@ -2,11 +2,10 @@
 
 #include <commctrl.h>
 
-#include <memory>
-#include <vector>
+#include <iterator>
 
 #include "programs/runtime/runtime_resources.h"
-#include "programs/runtime/wide_text.h"
+#include "programs/runtime/runtime_text.h"
 #include "programs/runtime/wizard_pages.h"
 
 namespace mw::runtime {
@@ -17,16 +16,17 @@ void RunUpdateWizard(UpdateSession& session) {
   // The description page's rich text view.
   HMODULE richEdit = LoadLibraryW(L"riched20.dll");
 
-  std::vector<std::unique_ptr<WizardPage>> pages;
-  pages.push_back(std::make_unique<WelcomePage>(session));
-  pages.push_back(std::make_unique<ReadmePage>(session));
-  pages.push_back(std::make_unique<FolderPage>(session));
-  pages.push_back(std::make_unique<OptionsPage>(session));
-  pages.push_back(std::make_unique<ProgressPage>(session));
-  pages.push_back(std::make_unique<FinishPage>(session));
-  std::vector<HPROPSHEETPAGE> handles;
-  for (const auto& page : pages) {
-    if (page->Applies()) handles.push_back(page->Create());
+  WelcomePage welcome(session);
+  ReadmePage readme(session);
+  FolderPage folder(session);
+  OptionsPage options(session);
+  ProgressPage progress(session);
+  FinishPage finish(session);
+  WizardPage* const pages[] = {&welcome, &readme, &folder, &options, &progress, &finish};
+  HPROPSHEETPAGE handles[std::size(pages)];
+  UINT count = 0;
+  for (WizardPage* page : pages) {
+    if (page->Applies()) handles[count++] = page->Create();
   }
 
   const std::wstring title = LoadText(IDS_TITLE);
@@ -35,8 +35,8 @@ void RunUpdateWizard(UpdateSession& session) {
   sheet.dwFlags = PSH_WIZARD | PSH_NOAPPLYNOW;
   sheet.hInstance = GetModuleHandleW(nullptr);
   sheet.pszCaption = title.c_str();
-  sheet.nPages = static_cast<UINT>(handles.size());
-  sheet.phpage = handles.data();
+  sheet.nPages = count;
+  sheet.phpage = handles;
   PropertySheetW(&sheet);
   if (richEdit) FreeLibrary(richEdit);
 }

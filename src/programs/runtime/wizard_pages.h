@@ -11,7 +11,7 @@ class WelcomePage final : public WizardPage {
   explicit WelcomePage(UpdateSession& session);
 
  protected:
-  void OnInit() override;
+  bool OnInit() override;
   DWORD OnSetActive() override { return PSWIZB_NEXT; }
 };
 
@@ -22,7 +22,7 @@ class ReadmePage final : public WizardPage {
   bool Applies() const override;
 
  protected:
-  void OnInit() override;
+  bool OnInit() override;
 };
 
 // The application folder ({app}), proposed from the set's default, with Browse.
@@ -32,9 +32,9 @@ class FolderPage final : public WizardPage {
   bool Applies() const override;
 
  protected:
-  void OnInit() override;
+  bool OnInit() override;
   bool OnNext() override;
-  void OnCommand(WORD id, WORD code) override;
+  bool OnCommand(int id, int code, HWND control) override;
 
  private:
   void Browse();
@@ -46,7 +46,7 @@ class OptionsPage final : public WizardPage {
   explicit OptionsPage(UpdateSession& session);
 
  protected:
-  void OnInit() override;
+  bool OnInit() override;
   unsigned NextButtonTextId() const override;
   bool OnNext() override;
 };
@@ -57,7 +57,7 @@ class ProgressPage final : public WizardPage {
   explicit ProgressPage(UpdateSession& session);
 
  protected:
-  void OnInit() override;
+  bool OnInit() override;
   DWORD OnSetActive() override;
   bool OnQueryCancel() override { return false; }
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,10 +1,11 @@
 #include "programs/win/dialog_base.h"
 
-#include "core/common/trap.h"
+#include "programs/win/procedure_failure.h"
 
 namespace mw::win {
 
 DialogBase::~DialogBase() {
+#ifndef MW_WIN_PAGES_ONLY
   // A modeless or child dialog outlived by nothing of ours goes with its object.
   if (window_ && !modal_) {
     ::SetWindowLongPtrW(window_, DWLP_USER, 0);
@@ -12,33 +13,17 @@ DialogBase::~DialogBase() {
     window_ = nullptr;
     ::DestroyWindow(window);
   }
+#endif
 }
 
-INT_PTR DialogBase::ShowModal(HWND owner) {
-  modal_ = true;
-  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), owner,
-                           &DialogBase::Procedure, reinterpret_cast<LPARAM>(this));
-}
-
-HWND DialogBase::CreateChild(HWND parent) {
-  modal_ = false;
-  return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent,
-                              &DialogBase::Procedure, reinterpret_cast<LPARAM>(this));
-}
-
-HWND DialogBase::CreateModeless(HWND owner) { return CreateChild(owner); }
-
-std::wstring DialogBase::ItemText(int id) const {
-  HWND item = Item(id);
-  const int length = ::GetWindowTextLengthW(item);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = ::GetWindowTextW(item, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
+void DialogBase::OnProcedureFailure(const char* procedure) noexcept {
+  ReportProcedureFailure(owner_, procedure);
 }
 
 bool DialogBase::OnCommand(int id, int /*code*/, HWND /*control*/) {
+#ifdef MW_WIN_PAGES_ONLY
+  return false;
+#endif
   switch (id) {
     case IDOK:
       OnOK();
@@ -56,12 +41,16 @@ bool DialogBase::OnNotify(NMHDR& /*header*/, LRESULT& /*result*/) { return false
 INT_PTR DialogBase::OnMessage(UINT /*message*/, WPARAM, LPARAM) { return FALSE; }
 
 void DialogBase::End(INT_PTR result) {
+#ifndef MW_WIN_PAGES_ONLY
   if (!window_) return;
   if (modal_) {
     ::EndDialog(window_, result);
   } else {
     ::DestroyWindow(window_);
   }
+#else
+  (void)result;
+#endif
 }
 
 INT_PTR DialogBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -92,17 +81,21 @@ INT_PTR CALLBACK DialogBase::Procedure(HWND window, UINT message, WPARAM wParam,
   if (!self) return FALSE;
 
   INT_PTR result = FALSE;
+  const char* procedure = "DialogProc";
   try {
     result = self->Dispatch(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+      self->window_ = nullptr;
+      procedure = "OnDestroyed";
+      self->OnDestroyed();
+    }
   } catch (...) {
-    ProcedureTrap trap(self->owner_, "DialogProc");
-    trap.LogCurrentException(0);
+    self->OnProcedureFailure(procedure);
     result = FALSE;
   }
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
     self->window_ = nullptr;
-    ProcedureTrap(self->owner_, "OnDestroyed").Step([self] { self->OnDestroyed(); });
   }
   return result;
 }

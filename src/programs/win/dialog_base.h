@@ -1,11 +1,13 @@
-// The thin base of every dialog: modal dialogs, modeless ones and the child
-// dialogs that serve as wizard pages, tab pages and detail panes. Only where
-// `this` comes from differs; the layout is a DIALOGEX template in an .rc file.
+// The thin base of every dialog: modal dialogs, modeless ones, the child
+// dialogs that serve as wizard pages, tab pages and detail panes, and the
+// property pages of the Update Wizard (property_page.h). Only where `this`
+// comes from differs; the layout is a DIALOGEX template in an .rc file.
 //
-// The base binds the object at WM_INITDIALOG, dispatches to the handlers
-// below, keeps exceptions inside the dialog procedure (logged through a
-// ProcedureTrap under the owner's name, the message then counts as not
-// handled) and unbinds at WM_NCDESTROY. The creator owns the object.
+// The base binds the object at WM_INITDIALOG and keeps it in DWLP_USER,
+// dispatches to the handlers below, keeps exceptions inside the dialog
+// procedure (OnProcedureFailure: to the program's sink under the owner's
+// name; the message then counts as not handled) and unbinds at WM_NCDESTROY.
+// The creator owns the object.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include <commctrl.h>
 
 #include <string>
+
+#include "programs/win/text.h"
 
 namespace mw::win {
 
@@ -23,7 +27,7 @@ class DialogBase {
   DialogBase& operator=(const DialogBase&) = delete;
 
   // Shows the dialog modally; the value given to End (IDOK, IDCANCEL, ...),
-  // or -1 when the template could not be loaded.
+  // or -1 when the template could not be loaded. (dialog_show.cpp)
   INT_PTR ShowModal(HWND owner);
   // Creates the dialog as a child of `parent` (DS_CONTROL templates: pages,
   // panes) or as a modeless window owned by `owner`; nullptr on failure.
@@ -32,7 +36,7 @@ class DialogBase {
 
   HWND Window() const { return window_; }
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }
-  std::wstring ItemText(int id) const;
+  std::wstring ItemText(int id) const { return WindowText(Item(id)); }
   void SetItemText(int id, const std::wstring& text) const {
     ::SetDlgItemTextW(window_, id, text.c_str());
   }
@@ -62,13 +66,19 @@ class DialogBase {
 
   virtual void OnOK() { End(IDOK); }
   virtual void OnCancel() { End(IDCANCEL); }
+  // A handler raised an exception (called inside the catch block).
+  virtual void OnProcedureFailure(const char* procedure) noexcept;
 
   // Ends a modal dialog with `result`, or destroys a modeless or child one.
   void End(INT_PTR result);
   const char* Owner() const { return owner_; }
 
- private:
+ protected:
+  // The dialog procedure; WM_INITDIALOG's lParam is the object.
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  int TemplateId() const { return templateId_; }
+
+ private:
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
   const char* owner_;

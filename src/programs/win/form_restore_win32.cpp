@@ -1,14 +1,10 @@
 #include "programs/win/form_restore_win32.h"
 
-#include <commctrl.h>
-
 #include "core/common/error.h"
 
 namespace mw::win {
 
 namespace {
-constexpr UINT_PTR kSubclassId = 0x4D57;  // one size constraint per window
-
 PixelRect FromRect(const RECT& rect) {
   return PixelRect{static_cast<std::int32_t>(rect.left), static_cast<std::int32_t>(rect.top),
                    static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
@@ -103,49 +99,27 @@ std::optional<int> RestoreWindowPosition(const CFormRestore& restore, HWND windo
   return FirstShowCommand(*plan.initialState);
 }
 
-FormSizeConstraint::~FormSizeConstraint() { Release(); }
-
 void FormSizeConstraint::Init(HWND window) {
   if (window == nullptr || !::IsWindow(window)) {
     RaiseComponentError("CFormSizeConstraint", 17581, "Invalid window handle");
   }
-  Release();
-  if (!::SetWindowSubclass(window, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+  if (!Attach(window)) {
     RaiseComponentError("CFormSizeConstraint", 17586, "CFormSizeConstraint component failure");
   }
-  window_ = window;
 }
 
-void FormSizeConstraint::Release() {
-  if (window_ != nullptr && ::IsWindow(window_)) {
-    ::RemoveWindowSubclass(window_, SubclassProc, kSubclassId);
-  }
-  window_ = nullptr;
-}
-
-LRESULT CALLBACK FormSizeConstraint::SubclassProc(HWND window, UINT message, WPARAM wParam,
-                                                  LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* self = reinterpret_cast<FormSizeConstraint*>(data);
-  switch (message) {
-    case WM_GETMINMAXINFO: {
-      // The window's own answer first; the limits set here win over it.
-      ::DefSubclassProc(window, message, wParam, lParam);
-      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      TrackingLimits limits{{info->ptMinTrackSize.x, info->ptMinTrackSize.y},
-                            {info->ptMaxTrackSize.x, info->ptMaxTrackSize.y}};
-      self->Apply(limits);
-      info->ptMinTrackSize = {limits.minTrackSize.x, limits.minTrackSize.y};
-      info->ptMaxTrackSize = {limits.maxTrackSize.x, limits.maxTrackSize.y};
-      return 0;
-    }
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
-      self->window_ = nullptr;
-      break;
-    default:
-      break;
-  }
-  return ::DefSubclassProc(window, message, wParam, lParam);
+LRESULT FormSizeConstraint::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  if (message != WM_GETMINMAXINFO) return 0;
+  // The window's own answer first; the limits set here win over it.
+  CallOriginal(message, wParam, lParam);
+  auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+  TrackingLimits limits{{info->ptMinTrackSize.x, info->ptMinTrackSize.y},
+                        {info->ptMaxTrackSize.x, info->ptMaxTrackSize.y}};
+  Apply(limits);
+  info->ptMinTrackSize = {limits.minTrackSize.x, limits.minTrackSize.y};
+  info->ptMaxTrackSize = {limits.maxTrackSize.x, limits.maxTrackSize.y};
+  handled = true;
+  return 0;
 }
 
 void CFormEx::Init(HWND window) {

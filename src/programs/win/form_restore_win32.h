@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/form_restore.h"
+#include "programs/win/subclass_base.h"
 
 namespace mw::win {
 
@@ -39,26 +40,22 @@ std::optional<int> RestoreWindowPosition(const CFormRestore& restore, HWND windo
                                          std::string_view windowName);
 
 // CFormSizeConstraint attached to a window: its tracking sizes are limited
-// while it is attached. Neither copied nor moved (the window holds its address); detaches when destroyed.
-class FormSizeConstraint : public CFormSizeConstraint {
+// while it is attached. Neither copied nor moved (the window holds its
+// address); detaches when destroyed. One per window (see SubclassBase).
+class FormSizeConstraint : public CFormSizeConstraint, private SubclassBase {
  public:
-  FormSizeConstraint() = default;
-  ~FormSizeConstraint();
-  FormSizeConstraint(const FormSizeConstraint&) = delete;
-  FormSizeConstraint& operator=(const FormSizeConstraint&) = delete;
+  FormSizeConstraint() : SubclassBase("CFormSizeConstraint", "WindowProc") {}
 
   // Releases an earlier window, then attaches to this one. 17581 "Invalid
   // window handle" when it is not a window.
   void Init(HWND window);
   // Detaches; nothing happens when no window is attached. The window's own
   // WM_NCDESTROY detaches too.
-  void Release();
-  HWND Window() const { return window_; }
+  void Release() { Detach(); }
+  using SubclassBase::Window;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
-  HWND window_ = nullptr;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 };
 
 // CFormEx: keeps a window in the topmost band or takes it out.

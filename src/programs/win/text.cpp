@@ -1,7 +1,5 @@
 #include "programs/win/text.h"
 
-#include <windows.h>
-
 #include "platform/win32/wide_path.h"
 
 namespace mw::win {

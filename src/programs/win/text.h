@@ -1,5 +1,8 @@
-// Text between the core (UTF-8) and the wide-character windows.
+// Text between the core (UTF-8) and the wide-character windows, and the
+// windows' own texts.
 #pragma once
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -17,5 +20,16 @@ std::optional<std::string> NarrowExact(std::wstring_view wide);
 
 // The string `id` of this program's string table; empty when it has none.
 std::wstring LoadText(unsigned id);
+
+// The window's text (a control's caption or contents); empty for no window.
+// Inline: a program that reads none links no window-text call.
+inline std::wstring WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
 
 }  // namespace mw::win

@@ -2,10 +2,12 @@
 // pumping messages during long work, and text conversion.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "platform/code_page.h"
 #include "programs/win/message_loop.h"
+#include "programs/win/subclass_base.h"
 #include "programs/win/text.h"
 #include "programs/win/window_base.h"
 #include "support/recording_sink.h"
@@ -69,6 +71,148 @@ TEST(WindowBaseTest, FromWindowIgnoresWindowsOfOtherClasses) {
   ::SetWindowLongPtrW(button, GWLP_USERDATA, 12345);
   EXPECT_EQ(WindowBase::FromWindow(button), nullptr);
   ::DestroyWindow(button);
+}
+
+// A window that owns its object, as the controls' windows do.
+class OwnedProbe : public WindowBase {
+ public:
+  static inline int alive = 0;
+  static inline bool deletedInsideHandler = false;
+
+  OwnedProbe(HWND window) : WindowBase("FOwnedProbe", window) { ++alive; }
+  ~OwnedProbe() override { --alive; }
+
+  static WindowBase* Make(HWND window, const CREATESTRUCTW& create) {
+    if (create.lpCreateParams == reinterpret_cast<void*>(1)) return nullptr;  // refused
+    return new OwnedProbe(window);
+  }
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) {
+      // The window goes from inside its own handler: the object must stay
+      // until this message has returned.
+      ::DestroyWindow(Window());
+      deletedInsideHandler = alive == 0;
+      return 5;
+    }
+    return WindowBase::OnMessage(message, wParam, lParam);
+  }
+};
+
+TEST(WindowBaseTest, AnOwnedObjectIsDeletedOnlyAfterItsOutermostMessageReturns) {
+  HINSTANCE module = ::GetModuleHandleW(nullptr);
+  ASSERT_TRUE(WindowBase::RegisterOwnedWindowClass(module, L"MwOwnedProbe", &OwnedProbe::Make));
+  HWND window = ::CreateWindowExW(0, L"MwOwnedProbe", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                                  nullptr, module, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(OwnedProbe::alive, 1);
+  EXPECT_NE(WindowBase::FromWindow(window), nullptr);
+
+  EXPECT_EQ(::SendMessageW(window, WM_APP, 0, 0), 5);
+  EXPECT_FALSE(OwnedProbe::deletedInsideHandler);
+  EXPECT_EQ(OwnedProbe::alive, 0);
+  EXPECT_FALSE(::IsWindow(window));
+
+  // A window plainly destroyed takes its object along at once.
+  window = ::CreateWindowExW(0, L"MwOwnedProbe", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                             module, nullptr);
+  ASSERT_NE(window, nullptr);
+  ::DestroyWindow(window);
+  EXPECT_EQ(OwnedProbe::alive, 0);
+
+  // A factory that refuses leaves no window.
+  EXPECT_EQ(::CreateWindowExW(0, L"MwOwnedProbe", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                              nullptr, module, reinterpret_cast<void*>(1)),
+            nullptr);
+  EXPECT_EQ(OwnedProbe::alive, 0);
+}
+
+// Counts the keys of an edit box and fails on demand.
+class KeyProbe : public SubclassBase {
+ public:
+  KeyProbe() : SubclassBase("FKeyProbe", "txtProbe_KeyDown") {}
+  int keys = 0;
+  bool detached = false;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) override {
+    if (message == WM_APP + 7) throw std::runtime_error("key handler failed");
+    if (message == WM_KEYDOWN && wParam == 'Q') {
+      ++keys;
+      handled = true;
+      return 11;
+    }
+    return 0;
+  }
+  void OnDetached() override { detached = true; }
+};
+
+HWND MakeEdit() {
+  return ::CreateWindowExW(0, L"EDIT", L"text", WS_OVERLAPPED, 0, 0, 80, 20, nullptr, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST(SubclassBaseTest, SeesMessagesFirstTrapsFailuresAndDetachesWithTheWindow) {
+  test::RecordingSink sink;
+  HWND edit = MakeEdit();
+  ASSERT_NE(edit, nullptr);
+  KeyProbe probe;
+  ASSERT_TRUE(probe.Attach(edit));
+  EXPECT_EQ(probe.Window(), edit);
+
+  EXPECT_EQ(::SendMessageW(edit, WM_KEYDOWN, 'Q', 0), 11);
+  EXPECT_EQ(probe.keys, 1);
+  // Messages it leaves reach the control's own procedure.
+  EXPECT_EQ(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 4);
+
+  ::SendMessageW(edit, WM_APP + 7, 0, 0);
+  ASSERT_EQ(sink.Entries().size(), 1u);
+  EXPECT_EQ(sink.Entries()[0].source, "QvPatchManager.FKeyProbe.txtProbe_KeyDown");
+  EXPECT_EQ(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 4);
+
+  ::DestroyWindow(edit);
+  EXPECT_TRUE(probe.detached);
+  EXPECT_EQ(probe.Window(), nullptr);
+}
+
+TEST(SubclassBaseTest, DetachRestoresTheControlAndATakenWindowIsRefused) {
+  HWND edit = MakeEdit();
+  ASSERT_NE(edit, nullptr);
+  const LONG_PTR own = ::GetWindowLongPtrW(edit, GWLP_WNDPROC);
+  {
+    KeyProbe probe;
+    ASSERT_TRUE(probe.Attach(edit));
+    KeyProbe second;
+    EXPECT_FALSE(second.Attach(edit));  // one object per window
+  }
+  // The object went first: the control is as it was.
+  EXPECT_EQ(::GetWindowLongPtrW(edit, GWLP_WNDPROC), own);
+  EXPECT_EQ(::GetWindowLongPtrW(edit, GWLP_USERDATA), 0);
+  EXPECT_NE(::SendMessageW(edit, WM_KEYDOWN, 'Q', 0), 11);  // the control's own answer
+
+  KeyProbe probe;
+  EXPECT_FALSE(probe.Attach(nullptr));
+  ::DestroyWindow(edit);
+}
+
+TEST(SubclassBaseTest, AnObjectDetachedUnderAnotherProcedureLeavesTheChainWhole) {
+  HWND edit = MakeEdit();
+  ASSERT_NE(edit, nullptr);
+  auto probe = std::make_unique<KeyProbe>();
+  ASSERT_TRUE(probe->Attach(edit));
+  // Someone else puts a procedure in front of ours.
+  static WNDPROC ours = nullptr;
+  ours = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      edit, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        return ::CallWindowProcW(ours, w, m, wp, lp);
+      })));
+  probe.reset();
+  // Messages still reach the control through the left-over hook.
+  EXPECT_EQ(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 4);
+  EXPECT_NE(::SendMessageW(edit, WM_KEYDOWN, 'Q', 0), 11);  // the control's own answer
+  ::DestroyWindow(edit);
 }
 
 TEST(MessageLoopTest, PumpHandlesWaitingMessagesAndPassesQuitOn) {

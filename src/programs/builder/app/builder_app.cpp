@@ -41,26 +41,6 @@ class ErrorLogInstallation {
   CErrorLog& log_;
 };
 
-void PumpSplash() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
-
-// The program's message loop: the menus' keys first, then the usual
-// translation and dispatch.
-int RunLoop(MainWindow& window) {
-  MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (window.Window() && window.TranslateKey(&msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  return static_cast<int>(msg.wParam);
-}
-
 }  // namespace
 
 void InitCC() {
@@ -120,7 +100,7 @@ int Main(const std::string& argumentText) {
         throw CError(kErrInternal, "MwBuilder", "Cannot create the splash window");
       splash->SetStatus("Initializing...");
       splash->Show();
-      PumpSplash();
+      win::PumpPendingMessages();
     });
   }
   trap.Step([&] {
@@ -151,7 +131,9 @@ int Main(const std::string& argumentText) {
   if (!created) return kExitBuildFailed;
   boxes.SetOwner(window.Window());
   window.Show();
-  const int loopCode = RunLoop(window);
+  // The menus' keys (the command bar's accelerators) first, then the usual
+  // translation and dispatch.
+  const int loopCode = win::RunMessageLoop();
   boxes.SetOwner(nullptr);
   splash.reset();
   trap.Step([] { platform::RemoveExceptionFilter(); });

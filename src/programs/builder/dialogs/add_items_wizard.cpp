@@ -15,7 +15,7 @@ constexpr int kHeaderHeightUnits = 38;  // the white band, in dialog units
 
 AddItemsWizard::AddItemsWizard(const CPatchSet& set, std::string selectedPath,
                                IWizardEvents& events, const DialogServices& services)
-    : DialogBase("FWizAddTask", IDD_ADD_ITEMS_WIZARD),
+    : PlacedDialog("FWizAddTask", IDD_ADD_ITEMS_WIZARD, services.placement),
       set_(set),
       selectedPath_(std::move(selectedPath)),
       events_(events),
@@ -46,7 +46,7 @@ bool AddItemsWizard::OnInit() {
   headerBrush_ = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
   brandFont_.Apply(Window(), {IDC_WIZ_BRAND});
   titleFont_.Apply(Window(), {IDC_WIZ_TITLE}, 150);
-  if (services_.placement) services_.placement->Restore(Window(), Owner());
+  RestorePlacement();
 
   typePage_.CreateChild(Window());
   PlaceOverFrame(typePage_.Window(), Window(), IDC_DLG_FRAME);
@@ -159,15 +159,6 @@ void AddItemsWizard::OnOK() {
   } else {
     Finish();
   }
-}
-
-void AddItemsWizard::OnCancel() { Close(IDCANCEL); }
-
-void AddItemsWizard::Close(INT_PTR result) {
-  if (closed_) return;
-  closed_ = true;
-  if (services_.placement) services_.placement->Save(Window(), Owner());
-  End(result);
 }
 
 bool AddItemsWizard::OnCommand(int id, int code, HWND control) {

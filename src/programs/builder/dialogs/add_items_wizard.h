@@ -13,7 +13,7 @@
 
 namespace mw::builder {
 
-class AddItemsWizard : public win::DialogBase {
+class AddItemsWizard : public win::PlacedDialog {
  public:
   // selectedPath: the folder of the tree's selected node ({app} when none).
   AddItemsWizard(const CPatchSet& set, std::string selectedPath, IWizardEvents& events,
@@ -34,14 +34,12 @@ class AddItemsWizard : public win::DialogBase {
   bool OnCommand(int id, int code, HWND control) override;
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
-  void OnCancel() override;
 
  private:
   void Next();
   void Finish();
   void Back();
   void ShowPage(ItemPageKind kind);
-  void Close(INT_PTR result);
 
   const CPatchSet& set_;
   std::string selectedPath_;
@@ -50,7 +48,6 @@ class AddItemsWizard : public win::DialogBase {
   int page_ = 1;
   ItemPageKind shownKind_ = ItemPageKind::None;
   bool finished_ = false;
-  bool closed_ = false;
   ChooseTypePage typePage_;
   UpdateFilePage updatePage_;
   AddFilePage addPage_;

@@ -12,17 +12,12 @@
 #include "core/engine/file_comparer.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompt.h"
+#include "programs/win/placed_dialog.h"
 
 namespace mw::builder {
 
-// Keeps a dialog's position between openings (the window-placement store).
-class IDialogPlacement {
- public:
-  virtual ~IDialogPlacement() = default;
-  // form: the dialog's form name ("FWizAddTask", "FEditItem", ...).
-  virtual void Restore(HWND dialog, const char* form) = 0;
-  virtual void Save(HWND dialog, const char* form) = 0;
-};
+// Keeps a dialog's position between openings (the window layer's).
+using IDialogPlacement = win::IDialogPlacement;
 
 struct DialogServices {
   // The settings store ("LastPaths", "Wizards\AddItems", the options). May be

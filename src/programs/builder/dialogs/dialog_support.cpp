@@ -9,11 +9,7 @@
 namespace mw::builder {
 
 std::string ControlText(HWND dialog, int id) {
-  HWND control = ::GetDlgItem(dialog, id);
-  const int length = ::GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
-  return win::Narrow(text);
+  return win::Narrow(win::WindowText(::GetDlgItem(dialog, id)));
 }
 
 void SetControlText(HWND dialog, int id, const std::string& text) {
@@ -21,11 +17,7 @@ void SetControlText(HWND dialog, int id, const std::string& text) {
 }
 
 std::optional<std::string> ExactControlText(HWND dialog, int id) {
-  HWND control = ::GetDlgItem(dialog, id);
-  const int length = ::GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
-  return win::NarrowExact(text);
+  return win::NarrowExact(win::WindowText(::GetDlgItem(dialog, id)));
 }
 
 std::string InexactNameMessage(const std::string& shown) {
@@ -61,24 +53,6 @@ bool AcceptChosenName(const std::string& chosen, platform::IPrompt& prompt) {
   if (chosen.find("\xEF\xBF\xBD") == std::string::npos) return true;
   WarnInexact(chosen, prompt);
   return false;
-}
-
-LabelFont::~LabelFont() {
-  if (font_) ::DeleteObject(font_);
-}
-
-void LabelFont::Apply(HWND dialog, std::initializer_list<int> ids, int heightPercent) {
-  if (!font_) {
-    LOGFONTW face{};
-    HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0));
-    if (!dialogFont) dialogFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    ::GetObjectW(dialogFont, sizeof(face), &face);
-    face.lfWeight = FW_BOLD;
-    face.lfHeight = face.lfHeight * heightPercent / 100;
-    font_ = ::CreateFontIndirectW(&face);
-  }
-  for (int id : ids)
-    ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
 
 void LinkLabels::Attach(HWND dialog, int id, const std::string& caption,

@@ -17,6 +17,7 @@
 #include "platform/win32/prompt_win32.h"
 #include "programs/builder/dialogs/dialog_services.h"
 #include "programs/controls/qv_controls.h"
+#include "programs/win/gdi.h"
 
 namespace mw::builder {
 
@@ -39,17 +40,7 @@ std::string InexactNameMessage(const std::string& shown);
 
 // A bold (and optionally larger) copy of a dialog's font, owned here and
 // set on the given labels.
-class LabelFont {
- public:
-  LabelFont() = default;
-  ~LabelFont();
-  LabelFont(const LabelFont&) = delete;
-  LabelFont& operator=(const LabelFont&) = delete;
-  void Apply(HWND dialog, std::initializer_list<int> ids, int heightPercent = 100);
-
- private:
-  HFONT font_ = nullptr;
-};
+using LabelFont = win::DialogFont;
 
 // The "[Pick File]"/"[Browse]"/"[Change]" links of one dialog: the builder's
 // own link label controls from the template, given their caption and a

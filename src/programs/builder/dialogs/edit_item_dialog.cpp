@@ -9,7 +9,7 @@ namespace mw::builder {
 
 EditItemDialog::EditItemDialog(const CPatchSet& set, CPatchItem& item,
                                const DialogServices& services)
-    : DialogBase("FEditItem", IDD_EDIT_ITEM),
+    : PlacedDialog("FEditItem", IDD_EDIT_ITEM, services.placement),
       set_(set),
       item_(item),
       services_(services),
@@ -29,7 +29,7 @@ EditItemDialog::EditItemDialog(const CPatchSet& set, CPatchItem& item,
 
 bool EditItemDialog::OnInit() {
   ProcedureTrap trap(Owner(), "EditPatchItem");
-  if (services_.placement) services_.placement->Restore(Window(), Owner());
+  RestorePlacement();
   ::SetWindowTextW(Window(), win::Widen(EditItemCaption(action_)).c_str());
   page_->CreateChild(Window());
   PlaceOverFrame(page_->Window(), Window(), IDC_DLG_FRAME);
@@ -88,13 +88,6 @@ void EditItemDialog::OnOK() {
 void EditItemDialog::OnCancel() {
   confirmed_ = false;
   Close(IDCANCEL);
-}
-
-void EditItemDialog::Close(INT_PTR result) {
-  if (closed_) return;
-  closed_ = true;
-  if (services_.placement) services_.placement->Save(Window(), Owner());
-  End(result);
 }
 
 bool EditItemDialog::OnCommand(int id, int code, HWND control) {

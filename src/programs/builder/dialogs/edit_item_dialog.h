@@ -10,7 +10,7 @@
 
 namespace mw::builder {
 
-class EditItemDialog : public win::DialogBase {
+class EditItemDialog : public win::PlacedDialog {
  public:
   EditItemDialog(const CPatchSet& set, CPatchItem& item, const DialogServices& services);
 
@@ -25,15 +25,12 @@ class EditItemDialog : public win::DialogBase {
   void OnCancel() override;
 
  private:
-  void Close(INT_PTR result);
-
   const CPatchSet& set_;
   CPatchItem& item_;
   const DialogServices& services_;
   std::int16_t action_;
   std::unique_ptr<DetailsPage> page_;
   bool confirmed_ = false;
-  bool closed_ = false;
 };
 
 // EditPatchItem: shows the dialog modally for item (nothing when it is

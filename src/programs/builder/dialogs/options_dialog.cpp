@@ -27,7 +27,7 @@ constexpr CheckSetting kChecks[] = {
 }  // namespace
 
 OptionsDialog::OptionsDialog(IRecentFilesTarget* recentFiles, const DialogServices& services)
-    : DialogBase("FOptions", IDD_OPTIONS),
+    : PlacedDialog("FOptions", IDD_OPTIONS, services.placement),
       recentFiles_(recentFiles),
       services_(services),
       general_("FOptions", IDD_OPTIONS_GENERAL),
@@ -45,7 +45,7 @@ HWND OptionsDialog::PageWindow(const std::string& key) const {
 
 bool OptionsDialog::OnInit() {
   ProcedureTrap trap(Owner(), "Form_Load");
-  if (services_.placement) services_.placement->Restore(Window(), Owner());
+  RestorePlacement();
   const auto onCommand = [this](int id, int code, HWND control) { PageCommand(id, code, control); };
   for (TabPage* page : {&general_, &persistence_, &mru_, &errors_}) page->command = onCommand;
 
@@ -119,15 +119,6 @@ void OptionsDialog::OnOK() {
     SetControlText(errors_.Window(), IDC_OPT_LOGSIZE, values.logFileSize);
   }
   Close(IDOK);
-}
-
-void OptionsDialog::OnCancel() { Close(IDCANCEL); }
-
-void OptionsDialog::Close(INT_PTR result) {
-  if (closed_) return;
-  closed_ = true;
-  if (services_.placement) services_.placement->Save(Window(), Owner());
-  End(result);
 }
 
 bool OptionsDialog::OnCommand(int id, int code, HWND control) {

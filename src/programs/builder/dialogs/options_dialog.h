@@ -8,7 +8,7 @@
 
 namespace mw::builder {
 
-class OptionsDialog : public win::DialogBase {
+class OptionsDialog : public win::PlacedDialog {
  public:
   // recentFiles may be null (no list to adjust).
   OptionsDialog(IRecentFilesTarget* recentFiles, const DialogServices& services);
@@ -19,11 +19,9 @@ class OptionsDialog : public win::DialogBase {
   bool OnInit() override;
   bool OnCommand(int id, int code, HWND control) override;
   void OnOK() override;
-  void OnCancel() override;
 
  private:
   void PageCommand(int id, int code, HWND control);
-  void Close(INT_PTR result);
 
   IRecentFilesTarget* recentFiles_;
   const DialogServices& services_;
@@ -33,7 +31,6 @@ class OptionsDialog : public win::DialogBase {
   TabPage errors_;
   TabPages tabs_;
   LabelFont bold_;
-  bool closed_ = false;
 };
 
 // Shows the dialog modally; true when OK stored the settings.

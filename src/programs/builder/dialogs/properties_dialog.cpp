@@ -24,7 +24,7 @@ bool TabPage::OnCommand(int id, int code, HWND control) {
 }
 
 PropertiesDialog::PropertiesDialog(CPatchSet& set, const DialogServices& services)
-    : DialogBase("FPatchProperties", IDD_PROPERTIES),
+    : PlacedDialog("FPatchProperties", IDD_PROPERTIES, services.placement),
       set_(set),
       services_(services),
       general_("FPatchProperties", IDD_PROPERTIES_GENERAL),
@@ -32,7 +32,7 @@ PropertiesDialog::PropertiesDialog(CPatchSet& set, const DialogServices& service
 
 bool PropertiesDialog::OnInit() {
   ProcedureTrap trap(Owner(), "Form_Load");
-  if (services_.placement) services_.placement->Restore(Window(), Owner());
+  RestorePlacement();
   const auto onCommand = [this](int id, int code, HWND control) { PageCommand(id, code, control); };
   general_.command = onCommand;
   other_.command = onCommand;
@@ -142,13 +142,6 @@ void PropertiesDialog::OnOK() {
 void PropertiesDialog::OnCancel() {
   result_ = 0;
   Close(IDCANCEL);
-}
-
-void PropertiesDialog::Close(INT_PTR result) {
-  if (closed_) return;
-  closed_ = true;
-  if (services_.placement) services_.placement->Save(Window(), Owner());
-  End(result);
 }
 
 bool PropertiesDialog::OnCommand(int id, int code, HWND control) {

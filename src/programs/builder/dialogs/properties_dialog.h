@@ -22,7 +22,7 @@ class TabPage : public win::DialogBase {
   bool OnCommand(int id, int code, HWND control) override;
 };
 
-class PropertiesDialog : public win::DialogBase {
+class PropertiesDialog : public win::PlacedDialog {
  public:
   PropertiesDialog(CPatchSet& set, const DialogServices& services);
   // 1 after a confirmed OK, else 0 (GetOption's result).
@@ -43,7 +43,6 @@ class PropertiesDialog : public win::DialogBase {
   void UpdateOk();
   void ChangeDescription();
   void ChangeOutputFolder();
-  void Close(INT_PTR result);
 
   CPatchSet& set_;
   const DialogServices& services_;
@@ -52,7 +51,6 @@ class PropertiesDialog : public win::DialogBase {
   TabPages tabs_;
   LinkLabels links_;
   bool loading_ = true;
-  bool closed_ = false;
   int result_ = 0;
 };
 

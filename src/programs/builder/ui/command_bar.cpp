@@ -26,6 +26,10 @@ bool CommandBar::Create(HWND frame, HINSTANCE instance) {
   }
   SetMenu(frame, state_->menuBar);
   state_->RebuildAccelerators();
+  // The enabled commands' keys are brought up to date before a key is read.
+  win::SetKeyRefresh([state = state_.get()] {
+    if (state->onRefresh) state->onRefresh();
+  });
   return true;
 }
 
@@ -36,7 +40,7 @@ void CommandBar::Destroy() {
   }
   s.DestroyToolbars();
   s.DestroyMenus();
-  if (s.frame) win::SetAccelerators(s.frame, nullptr);
+  if (s.frame) win::RemoveAccelerators(s.frame);
   if (s.accelerators) DestroyAcceleratorTable(s.accelerators);
   s.accelerators = nullptr;
   s.acceleratorRows.clear();
@@ -86,15 +90,7 @@ void CommandBar::OnInitMenuPopup(HMENU) {
 }
 
 bool CommandBar::TranslateKey(MSG* message) {
-  State& s = *state_;
-  if (!s.frame || !message) return false;
-  if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return false;
-  // Keys only act for the frame and the windows inside it, not for a dialog
-  // the frame owns.
-  if (message->hwnd != s.frame && !IsChild(s.frame, message->hwnd)) return false;
-  if (s.onRefresh) s.onRefresh();
-  if (!s.accelerators) return false;
-  return TranslateAcceleratorW(s.frame, s.accelerators, message) != 0;
+  return state_->frame && message && win::TranslateKeys(*message);
 }
 
 void CommandBar::State::RebuildAccelerators() {

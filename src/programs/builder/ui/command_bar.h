@@ -4,8 +4,8 @@
 // command table (core/app/command_table.h).
 //
 // CommandBar is not a window of its own. The frame that hosts it forwards
-// WM_COMMAND, WM_NOTIFY, WM_MENUSELECT, WM_INITMENUPOPUP and WM_SIZE, and lets
-// TranslateKey see every message of its loop before dispatching it. Every
+// WM_COMMAND, WM_NOTIFY, WM_MENUSELECT, WM_INITMENUPOPUP and WM_SIZE; the
+// program's message loop (win/message_loop.h) reads its keys. Every
 // chosen tool, from a menu, a button, a popup menu or a key, arrives at the
 // one click handler with its string identifier; a disabled tool's click is
 // refused and never arrives. Everything runs on the frame's thread.
@@ -89,11 +89,12 @@ class CommandBar {
   void OnSize();
 
   // Keys. The bar keeps the program's message loop (win::SetAccelerators)
-  // supplied with a table of the enabled commands' keys, remade when that set
-  // changes; keys of disabled commands pass through to the focused window (so
-  // Esc still ends a label edit while Stop Build is off). A host with a loop
-  // of its own calls TranslateKey for every message before dispatching it:
-  // true when the message became a click (do not dispatch it then).
+  // supplied with a table of the enabled commands' keys, refreshed before
+  // each key (win::SetKeyRefresh) and remade when that set changes; keys of
+  // disabled commands pass through to the focused window (so Esc still ends
+  // a label edit while Stop Build is off). TranslateKey: the loop's own
+  // translation of one message; true when it became a click (do not
+  // dispatch it then).
   bool TranslateKey(MSG* message);
 
   // States: changes only what differs from what is shown. A hidden menu

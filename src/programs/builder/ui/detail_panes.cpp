@@ -52,12 +52,7 @@ const char* OwnerOf(ViewStyle style) {
   }
 }
 
-std::string TextOf(HWND window) {
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-  return win::Narrow(text);
-}
+std::string TextOf(HWND window) { return win::Narrow(win::WindowText(window)); }
 
 }  // namespace
 
@@ -93,7 +88,6 @@ DetailPane::DetailPane(ViewStyle style, DetailPaneEvents events)
 DetailPane::~DetailPane() {
   ReleaseLinks();
   if (Window()) ::DestroyWindow(Window());
-  if (boldFont_) ::DeleteObject(boldFont_);
   if (windowBrush_) ::DeleteObject(windowBrush_);
   if (bandBrush_) ::DeleteObject(bandBrush_);
 }
@@ -104,9 +98,9 @@ void DetailPane::ReleaseLinks() {
   for (Link& link : links_) {
     if (link.window && ::IsWindow(link.window) && link.control &&
         controls::ControlWindow::FromWindow(link.window)) {
-      ::RemoveWindowSubclass(link.window, &LinkSubclass, 1);
       link.control->SetSite(nullptr);
     }
+    if (link.hover) link.hover->Detach();
     link.control = nullptr;
     link.window = nullptr;
   }
@@ -117,14 +111,9 @@ bool DetailPane::CreateIn(HWND parent) { return CreateChild(parent) != nullptr; 
 bool DetailPane::OnInit() {
   windowBrush_ = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
   bandBrush_ = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
-  LOGFONTW font{};
-  if (HFONT dialogFont = reinterpret_cast<HFONT>(::SendMessageW(Window(), WM_GETFONT, 0, 0));
-      dialogFont && ::GetObjectW(dialogFont, sizeof font, &font)) {
-    font.lfWeight = FW_BOLD;
-    boldFont_ = ::CreateFontIndirectW(&font);
-  }
+  boldFont_.Make(Window());
   for (int i = 0; i < headingCount_; ++i) {
-    ::SendMessageW(Item(IDC_PANE_HEADING + i), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+    ::SendMessageW(Item(IDC_PANE_HEADING + i), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()),
                    FALSE);
   }
   const DetailPaneModel layout = PaneLayout(style_);
@@ -141,11 +130,12 @@ bool DetailPane::OnInit() {
       tahoma.points = 8.25;
       link.control->SetFont(tahoma);
       link.control->SetCaption(row.caption);
-      ::SetWindowSubclass(link.window, &LinkSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+      link.hover = std::make_unique<LinkHover>(*this);
+      link.hover->Attach(link.window);
     }
     // The patch set pane's save link is there but never shown.
     ::ShowWindow(link.window, row.visible ? SW_SHOWNA : SW_HIDE);
-    links_.push_back(link);
+    links_.push_back(std::move(link));
   }
   for (Link& link : links_) MakeLabel(link, LinkLook::kNormal);
   AcceptDroppedFiles(Window());
@@ -361,17 +351,13 @@ INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-LRESULT CALLBACK DetailPane::LinkSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR, DWORD_PTR data) {
-  if (message == WM_MOUSEMOVE) {
-    auto* pane = reinterpret_cast<DetailPane*>(data);
-    try {
-      pane->SetHotLink(window);
-    } catch (...) {
-      // Hovering never reports a failure.
-    }
-  }
-  return ::DefSubclassProc(window, message, wParam, lParam);
+LRESULT DetailPane::LinkHover::OnMessage(UINT message, WPARAM, LPARAM, bool& /*handled*/) {
+  if (message == WM_MOUSEMOVE) pane_.SetHotLink(Window());
+  return 0;
+}
+
+void DetailPane::LinkHover::OnProcedureFailure() noexcept {
+  // Hovering never reports a failure.
 }
 
 }  // namespace mw::builder

@@ -7,12 +7,15 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/detail_model.h"
 #include "programs/controls/qv_controls.h"
 #include "programs/win/dialog_base.h"
+#include "programs/win/gdi.h"
+#include "programs/win/subclass_base.h"
 
 namespace mw::builder {
 
@@ -68,11 +71,25 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // A link's hover: hot while the pointer is over it.
+  class LinkHover final : public win::SubclassBase {
+   public:
+    explicit LinkHover(DetailPane& pane) : SubclassBase("DetailPane", "LinkProc"), pane_(pane) {}
+
+   protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    void OnProcedureFailure() noexcept override;
+
+   private:
+    DetailPane& pane_;
+  };
+
   struct Link {
     DetailLink link;
     int id;
     HWND window = nullptr;
     controls::ILinkEx* control = nullptr;
+    std::unique_ptr<LinkHover> hover;
     bool disabled = false;
     LinkLook look = LinkLook::kNormal;
     bool styled = false;
@@ -82,18 +99,16 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   void MakeLabel(Link& link, LinkLook look);
   void Stretch();
   void PaintBackground(HDC dc);
-  static LRESULT CALLBACK LinkSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
 
   ViewStyle style_;
   DetailPaneEvents events_;
   std::vector<Link> links_;
   int headingCount_ = 0;
   int fieldCount_ = 0;
-  HFONT boldFont_ = nullptr;
+  win::DialogFont boldFont_;
+  bool timerRunning_ = false;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH bandBrush_ = nullptr;
-  bool timerRunning_ = false;
 };
 
 // The control id of a link.

@@ -10,6 +10,7 @@
 #include "programs/builder/ui/tree_detail_resources.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/gdi.h"
+#include "programs/win/gdi.h"
 #include "programs/win/text.h"
 #include "programs/win/window_base.h"
 
@@ -42,9 +43,7 @@ class TitleBand final : public win::WindowBase {
                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_DETAIL_TITLE)))) {
       return false;
     }
-    HDC screen = ::GetDC(nullptr);
-    const int pixelsHigh = -::MulDiv(975, ::GetDeviceCaps(screen, LOGPIXELSY), 7200);
-    ::ReleaseDC(nullptr, screen);
+    const int pixelsHigh = -::MulDiv(975, win::ScreenLogPixels(LOGPIXELSY), 7200);
     font_ = ::CreateFontW(pixelsHigh, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_SWISS, L"Verdana");

@@ -107,7 +107,6 @@ class MainWindow : public win::WindowBase,
 
   // Lets the menus' keys become commands: true when the message was one
   // (the loop must not dispatch it then).
-  bool TranslateKey(MSG* message) { return commandBar_.TranslateKey(message); }
 
   // What the program returns when it ends: 0 unless an unattended build
   // (/build /quit) failed or could not open its set.

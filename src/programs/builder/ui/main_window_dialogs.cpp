@@ -7,6 +7,7 @@
 
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/engine/edited_item_move.h"
 #include "core/engine/file_comparer.h"
 #include "core/engine/search_items.h"
 #include "programs/builder/app/dialog_placement_win32.h"
@@ -190,8 +191,6 @@ void MainWindow::EditSelection() {
   const std::shared_ptr<CPatchItem> item = set_->Items.Item(oldKey);
   if (!item) return;
   const CPatchItem original = *item;
-  const std::string& oldName = original.Name;
-  const std::string& oldPath = original.Path;
   const std::int16_t action = item->PatchAction;
 
   DialogHost host(*this);
@@ -202,40 +201,11 @@ void MainWindow::EditSelection() {
     return;
   }
   set_->SetIsDirty(true);
-  TreeNode* shown = nullptr;
-  if (item->Path == oldPath && item->Name == oldName) {
-    shown = tree_->Find(oldKey);
-    trap.Step([&] {
-      if (detailView_) detailView_->UpdatePatchItemProperties(action);
-    });
-  } else {
-    // Moved or renamed: a new node under the new key, the old one gone with
-    // the folders it leaves empty.
-    auto moved = std::make_shared<CPatchItem>(*item);
-    set_->Items.Remove(oldKey);
-    tree_->RemoveNodeFromTree(oldKey);
-    trap.Step([&] {
-      if (TreeNode* folder = tree_->FolderNodeForItemPath(moved->Path)) {
-        shown = tree_->AddItemNode(*folder, moved);
-      }
-    });
-    if (!shown) {
-      // The item must not vanish because its new place was refused: it goes
-      // back where it was, as it was.
-      auto restored = std::make_shared<CPatchItem>(original);
-      trap.Step([&] {
-        if (TreeNode* folder = tree_->FolderNodeForItemPath(oldPath)) {
-          shown = tree_->AddItemNode(*folder, restored);
-        }
-      });
-    }
-    trap.Step([&] { tree_->SortChildNodes(tree_->Root(), true, tree_->OrderByExtension); });
-    tree_->Select(nullptr);
-    tree_->Select(shown);
-    trap.Step([&] {
-      if (detailView_) detailView_->UpdatePatchItemProperties(action);
-    });
-  }
+  // Moved or renamed: a new node under the new key (or back where it was).
+  TreeNode* shown = PlaceEditedItem(*tree_, oldKey, original).node;
+  trap.Step([&] {
+    if (detailView_) detailView_->UpdatePatchItemProperties(action);
+  });
   trap.Step([&] {
     if (shown) {
       if (auto now = set_->Items.Item(shown->key)) tree_->SetMissingMark(*shown, ItemSourceMissing(*now));

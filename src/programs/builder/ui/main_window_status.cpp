@@ -8,6 +8,7 @@
 #include "core/app/main_layout.h"
 #include "core/common/strings.h"
 #include "programs/builder/ui/main_window.h"
+#include "programs/win/message_loop.h"
 #include "programs/win/text.h"
 
 namespace mw::builder {
@@ -79,18 +80,7 @@ void MainWindow::ProgressOff() { ShowProgressInStatusBar(false); }
 
 // Keeps the window painted and Stop Build (its button, menu entry and Esc)
 // answering while an operation runs on this thread.
-void MainWindow::ProcessPendingMessages() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
-      return;
-    }
-    if (Window() && commandBar_.TranslateKey(&msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
+void MainWindow::ProcessPendingMessages() { win::PumpPendingMessages(); }
 
 void MainWindow::EnableStopBuild(bool enabled) {
   stopAllowed_ = enabled;

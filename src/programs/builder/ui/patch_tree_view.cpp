@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/engine/patch_tree_outline.h"
 #include "programs/builder/ui/drop_target.h"
 #include "programs/builder/ui/patch_tree_view_impl.h"
 #include "programs/builder/ui/tree_detail_resources.h"
@@ -65,7 +66,7 @@ PatchTreeView::Impl::Impl(IPatchTreeViewOwner& owner, platform::IPrompt& prompt)
 PatchTreeView::Impl::~Impl() {
   if (model_) model_->RemoveObserver(this);
   model_ = nullptr;
-  UnhookTree();
+  treeHook_.Detach();
   if (Window()) ::DestroyWindow(Window());
 }
 
@@ -90,7 +91,7 @@ bool PatchTreeView::Impl::CreateIn(HWND parent, const RECT& bounds, int id) {
                  reinterpret_cast<LPARAM>(images_.Nodes()));
   ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_STATE,
                  reinterpret_cast<LPARAM>(images_.States()));
-  HookTree();
+  treeHook_.Attach(tree_);
   AcceptDroppedFiles(Window());
   AcceptDroppedFiles(tree_);
   Rebuild();
@@ -212,7 +213,7 @@ void PatchTreeView::Impl::NodeRemoving(const TreeNode& node) {
   }
   // The control has moved its selection elsewhere; the model learns it once
   // the change in progress is over, unless the change selects a node itself.
-  if (selectionGoes) ::PostMessageW(Window(), WM_APP + 1, 0, 0);
+  if (selectionGoes) ::PostMessageW(Window(), kSyncSelection, 0, 0);
 }
 
 TVITEMW PatchTreeView::Impl::LookOf(const TreeNode& node, bool open, std::wstring& text) {
@@ -328,48 +329,26 @@ DeleteResult PatchTreeView::Impl::DeleteSelection() {
 
 void PatchTreeView::Impl::ExpandAll() {
   if (!model_ || !model_->Root()) return;
-  TreeNode* remembered = model_->Selected();
   UpdateBegin();
   // Each expansion of a visible tree lays out and scrolls it again, which
   // for thousands of folders takes minutes under some systems: the control
   // is hidden while it changes and shown once at the end.
   const bool wasVisible = ::IsWindowVisible(tree_) != FALSE;
   if (wasVisible) ::ShowWindow(tree_, SW_HIDE);
-  // Deepest folders first: a folder opened inside a closed one changes
-  // nothing that is shown, so the control has no rows to lay out again until
-  // the first level opens at the end.
-  std::vector<TreeNode*> folders;
-  std::vector<TreeNode*> pending = {model_->Root()};
-  while (!pending.empty()) {
-    TreeNode* node = pending.back();
-    pending.pop_back();
-    if (node->IsFolder() && !node->children.empty()) folders.push_back(node);
-    for (const auto& child : node->children) pending.push_back(child.get());
-  }
-  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-    model_->SetExpanded(**folder, true);
-  }
+  TreeNode* selected = ExpandAllFolders(*model_);
   if (wasVisible) ::ShowWindow(tree_, SW_SHOWNA);
   UpdateEnd();
   if (::IsWindowVisible(tree_)) ::SetFocus(tree_);
-  SelectNode(remembered ? remembered : model_->Root());
+  SelectNode(selected);
 }
 
 void PatchTreeView::Impl::CollapseAll() {
   if (!model_ || !model_->Root()) return;
-  TreeNode* remembered = model_->Selected();
-  if (remembered && remembered->IsItem()) remembered = nullptr;
   UpdateBegin();
-  std::vector<TreeNode*> pending = {model_->Root()};
-  while (!pending.empty()) {
-    TreeNode* node = pending.back();
-    pending.pop_back();
-    if (node->IsFolder()) model_->SetExpanded(*node, false);
-    for (const auto& child : node->children) pending.push_back(child.get());
-  }
+  TreeNode* selected = CollapseAllFolders(*model_);
   UpdateEnd();
   if (::IsWindowVisible(tree_)) ::SetFocus(tree_);
-  SelectNode(remembered ? remembered : model_->Root());
+  SelectNode(selected);
 }
 
 void PatchTreeView::Impl::Resort(bool byExtension) {

@@ -12,9 +12,15 @@
 
 #include "programs/builder/ui/node_images.h"
 #include "programs/builder/ui/patch_tree_view.h"
+#include "programs/win/subclass_base.h"
 #include "programs/win/window_base.h"
 
 namespace mw::builder {
+
+// The view's own messages: the selection is read back from the control once
+// a removal has settled; a rename is applied after the edit box has gone.
+inline constexpr UINT kSyncSelection = WM_APP + 1;
+inline constexpr UINT kApplyRename = WM_APP + 2;
 
 // Counts the view's own changes of the control for one scope.
 class Mirroring {
@@ -91,17 +97,33 @@ class PatchTreeView::Impl final : public win::WindowBase, public IPatchTreeObser
   void OpenPopup(const TreeNode* node, POINT screen);
   void PopupAtSelection();
   void FilesDropped(HDROP drop);
-  void HookTree();
-  void UnhookTree();
-  LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam) {
+    return treeHook_.CallOriginal(message, wParam, lParam);
+  }
   LRESULT OnTreeMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+  // The tree control's keys and mouse, in front of the control's own procedure.
+  class TreeHook final : public win::SubclassBase {
+   public:
+    explicit TreeHook(Impl& view)
+        : SubclassBase("FPatchCreator", "TreeView1_WindowProc"), view_(view) {}
+    using SubclassBase::CallOriginal;
+
+   protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+      return view_.OnTreeMessage(message, wParam, lParam, handled);
+    }
+    void OnDetached() override { view_.tree_ = nullptr; }
+
+   private:
+    Impl& view_;
+  };
 
   IPatchTreeViewOwner& owner_;
   platform::IPrompt& prompt_;
   CPatchTree* model_ = nullptr;
   HWND tree_ = nullptr;
-  WNDPROC treeProcedure_ = nullptr;  // the control's own, while hooked
+  TreeHook treeHook_{*this};
   NodeImages images_;
   std::unordered_map<std::uint32_t, Entry> bySerial_;
   int updateDepth_ = 0;

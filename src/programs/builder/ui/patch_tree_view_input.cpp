@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/common/trap.h"
 #include "programs/builder/ui/drop_target.h"
 #include "programs/builder/ui/patch_tree_view_impl.h"
 #include "programs/win/text.h"
@@ -13,8 +12,6 @@ namespace mw::builder {
 
 namespace {
 
-constexpr UINT kSyncSelection = WM_APP + 1;
-constexpr UINT kApplyRename = WM_APP + 2;
 constexpr UINT_PTR kValidateTimer = 1;
 // A refused name: the label opens again this long after the warning.
 constexpr UINT kValidateDelayMs = 150;
@@ -231,50 +228,6 @@ void PatchTreeView::Impl::PopupAtSelection() {
   }
   ::ClientToScreen(tree_, &at);
   OpenPopup(node, at);
-}
-
-// The tree's keys and mouse go through a procedure of ours in front of the
-// control's. Not the common controls' subclass chain: under Wine it looks its
-// data up in the window server for every message, and the view sends the
-// control a few messages per node, which made thousands of nodes take
-// seconds. The tree is ours, so its user data holds the view.
-void PatchTreeView::Impl::HookTree() {
-  ::SetWindowLongPtrW(tree_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  treeProcedure_ = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeProcedure)));
-}
-
-void PatchTreeView::Impl::UnhookTree() {
-  if (!tree_ || !treeProcedure_) return;
-  ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeProcedure_));
-  ::SetWindowLongPtrW(tree_, GWLP_USERDATA, 0);
-  treeProcedure_ = nullptr;
-}
-
-LRESULT PatchTreeView::Impl::CallTree(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::CallWindowProcW(treeProcedure_, tree_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK PatchTreeView::Impl::TreeProcedure(HWND window, UINT message, WPARAM wParam,
-                                                    LPARAM lParam) {
-  auto* self = reinterpret_cast<Impl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self || !self->treeProcedure_) return ::DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    const LRESULT result = self->CallTree(message, wParam, lParam);
-    self->UnhookTree();
-    self->tree_ = nullptr;
-    return result;
-  }
-  bool handled = false;
-  LRESULT result = 0;
-  try {
-    result = self->OnTreeMessage(message, wParam, lParam, handled);
-  } catch (...) {
-    ProcedureTrap trap("FPatchCreator", "TreeView1_WindowProc");
-    trap.LogCurrentException(0);
-    handled = false;
-  }
-  return handled ? result : self->CallTree(message, wParam, lParam);
 }
 
 LRESULT PatchTreeView::Impl::OnTreeMessage(UINT message, WPARAM wParam, LPARAM lParam,

@@ -5,14 +5,14 @@
 #include <windows.h>
 
 #include "core/app/main_layout.h"
+#include "programs/win/gdi.h"
 
 namespace mw::builder {
 
 // The screen's twips per pixel (from its logical DPI).
 TwipScale ScreenTwipScale();
 
-// A font of the given face and size in points (8.25, 9.75, ...); nullptr
-// when the system refuses it. The caller deletes it.
-HFONT CreatePointFont(const wchar_t* face, double points, bool bold);
+// Fonts given in points are the window layer's.
+using win::CreatePointFont;
 
 }  // namespace mw::builder

@@ -1,17 +1,20 @@
 // The wizard's texts: translated strings from the resource table, and UTF-8
 // text (paths, the patch set's names) shown in the wide-character windows.
+// The conversions are the window layer's; only the filling of a translated
+// pattern is the runtime's own.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "programs/win/text.h"
+
 namespace mw::runtime {
 
-std::wstring Widen(const std::string& text);
-std::string Narrow(const std::wstring& wide);  // for paths typed by the user
+using win::LoadText;
+using win::Narrow;  // for paths typed by the user
+using win::Widen;
 
-// The string `id` of this build's language.
-std::wstring LoadText(unsigned id);
 // The string `id` with %1, %2, ... replaced by the values.
 std::wstring FormatText(unsigned id, const std::vector<std::string>& values);
 
