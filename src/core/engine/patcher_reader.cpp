@@ -24,10 +24,14 @@ class FieldReader {
   std::uint64_t Position() const { return position_; }
   std::uint64_t Remaining() const { return source_.Size() - position_; }
 
-  std::string Bytes(std::uint64_t size, const std::string& field) {
+  // The item whose fields are read next ("of item 3"), for the messages;
+  // "" for the header.
+  void SetItem(std::string which) { which_ = std::move(which); }
+
+  std::string Bytes(std::uint64_t size, std::string_view field) {
     if (size > Remaining()) {
       RaisePatcherError(PatcherFailure::kTruncated,
-                        "The update data is cut short: the file ends inside " + field + ".");
+                        "The update data is cut short: the file ends inside " + Named(field) + ".");
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (size > 0) source_.ReadAt(position_, bytes.data(), bytes.size());
@@ -35,50 +39,56 @@ class FieldReader {
     return bytes;
   }
 
-  std::int32_t Integer(const std::string& field) {
+  std::int32_t Integer(std::string_view field) {
     const std::string bytes = Bytes(4, field);
     return static_cast<std::int32_t>(
         LittleEndian32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
   }
 
-  std::int32_t IntegerIn(std::int32_t low, std::int32_t high, const std::string& field) {
+  std::int32_t IntegerIn(std::int32_t low, std::int32_t high, std::string_view field) {
     const std::int32_t value = Integer(field);
-    if (value < low || value > high) {
-      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + field + " is " +
-                                                       std::to_string(value) + ".");
-    }
+    if (value < low || value > high) Damaged(field, value);
     return value;
   }
 
-  std::string Text(const std::string& field) {
-    const std::int32_t length = Integer("the length of " + field);
-    if (length < 0) {
-      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the length of " +
-                                                       field + " is " + std::to_string(length) +
-                                                       ".");
-    }
-    return Bytes(static_cast<std::uint64_t>(length), field);
+  // The field's value was read and is out of its range.
+  [[noreturn]] void Damaged(std::string_view field, std::int32_t value) const {
+    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + Named(field) +
+                                                     " is " + std::to_string(value) + ".");
   }
 
-  void Marker(std::string_view marker, const std::string& where) {
-    if (Bytes(kMarkerSize, "the marker " + std::string(marker) + " " + where) != marker) {
-      RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
-                                                        std::string(marker) + " " + where +
-                                                        " is missing.");
+  std::string Text(std::string_view field) {
+    const std::string length = "the length of " + std::string(field);
+    const std::int32_t size = Integer(length);
+    if (size < 0) Damaged(length, size);
+    return Bytes(static_cast<std::uint64_t>(size), field);
+  }
+
+  // `where` is "at the start" or "at the end" of the header or the item.
+  void Marker(std::string_view marker, std::string_view where) {
+    const std::string field = "the marker " + std::string(marker) + " " + std::string(where);
+    if (Bytes(kMarkerSize, field) != marker) {
+      RaisePatcherError(PatcherFailure::kBadMarker,
+                        "The update data is damaged: " + Named(field) + " is missing.");
     }
   }
 
-  void Skip(std::uint64_t size, const std::string& field) {
+  void Skip(std::uint64_t size, std::string_view field) {
     if (size > Remaining()) {
       RaisePatcherError(PatcherFailure::kTruncated,
-                        "The update data is cut short: the file ends inside " + field + ".");
+                        "The update data is cut short: the file ends inside " + Named(field) + ".");
     }
     position_ += size;
   }
 
  private:
+  std::string Named(std::string_view field) const {
+    return which_.empty() ? std::string(field) : std::string(field) + " " + which_;
+  }
+
   delta::ByteSource& source_;
   std::uint64_t position_;
+  std::string which_;
 };
 
 PatcherHeader ReadHeader(FieldReader& in) {
@@ -102,24 +112,22 @@ PatcherHeader ReadHeader(FieldReader& in) {
 }
 
 PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
-  const std::string which = "of item " + std::to_string(number);
+  in.SetItem("of item " + std::to_string(number));
   PatcherItemRecord item;
-  in.Marker(kItemStartMarker, "at the start " + which);
-  item.Name = in.Text("the file name " + which);
-  item.Path = in.Text("the destination " + which);
-  item.RegisterServer = in.IntegerIn(0, 3, "the registration code " + which);
-  item.Force = in.IntegerIn(0, 1, "the overwrite flag " + which);
-  item.dataKind = in.IntegerIn(kDataNone, kDataUpdate, "the data kind " + which);
-  const std::int32_t size = in.Integer("the data size " + which);
+  in.Marker(kItemStartMarker, "at the start");
+  item.Name = in.Text("the file name");
+  item.Path = in.Text("the destination");
+  item.RegisterServer = in.IntegerIn(0, 3, "the registration code");
+  item.Force = in.IntegerIn(0, 1, "the overwrite flag");
+  item.dataKind = in.IntegerIn(kDataNone, kDataUpdate, "the data kind");
+  const std::int32_t size = in.Integer("the data size");
   const bool dataless = item.dataKind == kDataNone || item.dataKind == kDataRemove;
-  if (size < 0 || (dataless && size != 0)) {
-    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the data size " +
-                                                     which + " is " + std::to_string(size) + ".");
-  }
-  in.Marker(kItemEndMarker, "at the end " + which);
+  if (size < 0 || (dataless && size != 0)) in.Damaged("the data size", size);
+  in.Marker(kItemEndMarker, "at the end");
   item.dataSize = static_cast<std::uint32_t>(size);
   item.dataOffset = in.Position();
-  in.Skip(item.dataSize, "the data " + which);
+  in.Skip(item.dataSize, "the data");
+  in.SetItem("");
   return item;
 }
 
@@ -207,7 +215,7 @@ namespace {
 
 // `name` says what the patcher is in the message for bytes that are no program.
 PatcherData ReadImage(delta::ByteSource& patcher, const std::string& name) {
-  const ByteReader read = [&](std::uint64_t offset, void* destination, std::size_t size) {
+  const auto read = [&](std::uint64_t offset, void* destination, std::size_t size) {
     if (offset > patcher.Size() || size > patcher.Size() - offset) return false;
     patcher.ReadAt(offset, destination, size);
     return true;
