@@ -20,7 +20,8 @@ class FunctionRef<Result(Args...)> {
   FunctionRef() = default;  // refers to nothing: false, not to be called
 
   template <typename Callable,
-            typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, FunctionRef>>>
+            typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, FunctionRef> &&
+                                        std::is_invocable_r_v<Result, Callable&, Args...>>>
   // Implicit, as a parameter type should be.
   FunctionRef(Callable&& callable)
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),

@@ -4,6 +4,7 @@
 
 #include "core/common/error.h"
 #include "core/common/little_endian.h"
+#include "core/common/strings.h"
 #include "core/delta/common/crc32.h"
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
@@ -158,7 +159,7 @@ void CheckEnd(FieldReader& in, bool signedPatcher) {
   }
   RaisePatcherError(
       PatcherFailure::kTrailingBytes,
-      "The update data is damaged: " + std::to_string(left) + " bytes follow its last item.");
+      "The update data is damaged: " + DecimalText(left) + " bytes follow its last item.");
 }
 
 PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSize,
@@ -166,8 +167,8 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   if (runtimeSize > patcher.Size() || patcher.Size() - runtimeSize <= kChecksumFieldSize) {
     RaisePatcherError(PatcherFailure::kNoPatchData,
                       "The patcher holds no update data: the file is " +
-                          std::to_string(patcher.Size()) + " bytes, its program " +
-                          std::to_string(runtimeSize) + ".");
+                          DecimalText(patcher.Size()) + " bytes, its program " +
+                          DecimalText(runtimeSize) + ".");
   }
   PatcherData data;
   data.runtimeSize = runtimeSize;
@@ -175,7 +176,7 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   data.checksum = in.Integer("the checksum");
   data.header = ReadHeader(in);
   if (data.header.itemCount < 0 ||
-      std::uint64_t(data.header.itemCount) > in.Remaining() / kSmallestRecord) {
+      std::uint64_t(data.header.itemCount) * kSmallestRecord > in.Remaining()) {
     RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: it cannot hold the " +
                                                      std::to_string(data.header.itemCount) +
                                                      " items its header names.");
