@@ -4,7 +4,7 @@
 
 namespace mw::runtime {
 
-std::wstring FormatText(unsigned id, const std::vector<std::string>& values) {
+std::wstring FormatText(unsigned id, std::initializer_list<std::string_view> values) {
   return Widen(FillPlaceholders(Narrow(LoadText(id)), values));
 }
 

@@ -4,8 +4,9 @@
 // pattern is the runtime's own.
 #pragma once
 
+#include <initializer_list>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "programs/win/text.h"
 
@@ -16,6 +17,6 @@ using win::Narrow;  // for paths typed by the user
 using win::Widen;
 
 // The string `id` with %1, %2, ... replaced by the values.
-std::wstring FormatText(unsigned id, const std::vector<std::string>& values);
+std::wstring FormatText(unsigned id, std::initializer_list<std::string_view> values);
 
 }  // namespace mw::runtime
