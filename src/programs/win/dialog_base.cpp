@@ -4,8 +4,8 @@
 
 namespace mw::win {
 
-DialogBase::~DialogBase() {
 #ifndef MW_WIN_PAGES_ONLY
+DialogBase::~DialogBase() {
   // A modeless or child dialog outlived by nothing of ours goes with its object.
   if (window_ && !modal_) {
     ::SetWindowLongPtrW(window_, DWLP_USER, 0);
@@ -13,17 +13,11 @@ DialogBase::~DialogBase() {
     window_ = nullptr;
     ::DestroyWindow(window);
   }
+}
 #endif
-}
-
-void DialogBase::OnProcedureFailure(const char* procedure) noexcept {
-  ReportProcedureFailure(owner_, procedure);
-}
 
 bool DialogBase::OnCommand(int id, int /*code*/, HWND /*control*/) {
-#ifdef MW_WIN_PAGES_ONLY
-  return false;
-#endif
+#ifndef MW_WIN_PAGES_ONLY
   switch (id) {
     case IDOK:
       OnOK();
@@ -32,26 +26,28 @@ bool DialogBase::OnCommand(int id, int /*code*/, HWND /*control*/) {
       OnCancel();
       return true;
     default:
-      return false;
+      break;
   }
+#else
+  (void)id;
+#endif
+  return false;
 }
 
 bool DialogBase::OnNotify(NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
 
 INT_PTR DialogBase::OnMessage(UINT /*message*/, WPARAM, LPARAM) { return FALSE; }
 
-void DialogBase::End(INT_PTR result) {
 #ifndef MW_WIN_PAGES_ONLY
+void DialogBase::End(INT_PTR result) {
   if (!window_) return;
   if (modal_) {
     ::EndDialog(window_, result);
   } else {
     ::DestroyWindow(window_);
   }
-#else
-  (void)result;
-#endif
 }
+#endif
 
 INT_PTR DialogBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -59,7 +55,7 @@ INT_PTR DialogBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnInit() ? TRUE : FALSE;
     case WM_COMMAND:
       return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE
-                                                                                        : FALSE;
+                                                                                       : FALSE;
     case WM_NOTIFY: {
       LRESULT result = 0;
       if (!OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return FALSE;
@@ -81,21 +77,22 @@ INT_PTR CALLBACK DialogBase::Procedure(HWND window, UINT message, WPARAM wParam,
   if (!self) return FALSE;
 
   INT_PTR result = FALSE;
-  const char* procedure = "DialogProc";
   try {
     result = self->Dispatch(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-      self->window_ = nullptr;
-      procedure = "OnDestroyed";
-      self->OnDestroyed();
-    }
   } catch (...) {
-    self->OnProcedureFailure(procedure);
+    ReportProcedureFailure(self->owner_, "DialogProc");
     result = FALSE;
   }
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
     self->window_ = nullptr;
+#ifndef MW_WIN_PAGES_ONLY
+    try {
+      self->OnDestroyed();
+    } catch (...) {
+      ReportProcedureFailure(self->owner_, "OnDestroyed");
+    }
+#endif
   }
   return result;
 }

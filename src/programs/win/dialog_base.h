@@ -5,9 +5,13 @@
 //
 // The base binds the object at WM_INITDIALOG and keeps it in DWLP_USER,
 // dispatches to the handlers below, keeps exceptions inside the dialog
-// procedure (OnProcedureFailure: to the program's sink under the owner's
+// procedure (to the program's sink, procedure_failure.h, under the owner's
 // name; the message then counts as not handled) and unbinds at WM_NCDESTROY.
 // The creator owns the object.
+//
+// The patcher runtime builds it with MW_WIN_PAGES_ONLY: its dialogs are all
+// property pages, which the sheet shows and ends, so the parts for dialogs
+// that show and end themselves are left out of its size-built copy.
 #pragma once
 
 #include <windows.h>
@@ -22,10 +26,15 @@ namespace mw::win {
 
 class DialogBase {
  public:
+#ifndef MW_WIN_PAGES_ONLY
   virtual ~DialogBase();
+#else
+  virtual ~DialogBase() = default;  // the sheet destroys the pages' windows
+#endif
   DialogBase(const DialogBase&) = delete;
   DialogBase& operator=(const DialogBase&) = delete;
 
+#ifndef MW_WIN_PAGES_ONLY
   // Shows the dialog modally; the value given to End (IDOK, IDCANCEL, ...),
   // or -1 when the template could not be loaded. (dialog_show.cpp)
   INT_PTR ShowModal(HWND owner);
@@ -33,6 +42,7 @@ class DialogBase {
   // panes) or as a modeless window owned by `owner`; nullptr on failure.
   HWND CreateChild(HWND parent);
   HWND CreateModeless(HWND owner);
+#endif
 
   HWND Window() const { return window_; }
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }
@@ -61,16 +71,16 @@ class DialogBase {
   virtual bool OnNotify(NMHDR& header, LRESULT& result);
   // Any other message; FALSE when not handled (as a dialog procedure).
   virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+#ifndef MW_WIN_PAGES_ONLY
   // After the window is gone: Window() is already null.
   virtual void OnDestroyed() {}
 
   virtual void OnOK() { End(IDOK); }
   virtual void OnCancel() { End(IDCANCEL); }
-  // A handler raised an exception (called inside the catch block).
-  virtual void OnProcedureFailure(const char* procedure) noexcept;
 
   // Ends a modal dialog with `result`, or destroys a modeless or child one.
   void End(INT_PTR result);
+#endif
   const char* Owner() const { return owner_; }
 
  protected:
@@ -84,7 +94,9 @@ class DialogBase {
   const char* owner_;
   int templateId_;
   HWND window_ = nullptr;
+#ifndef MW_WIN_PAGES_ONLY
   bool modal_ = false;
+#endif
 };
 
 }  // namespace mw::win

@@ -23,8 +23,10 @@ class PropertyPage : public DialogBase {
  protected:
   PropertyPage(const char* owner, int templateId) : DialogBase(owner, templateId) {}
 
+#ifndef MW_WIN_PAGES_ONLY
   void OnOK() override {}
   void OnCancel() override {}
+#endif
 
  private:
   static INT_PTR CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
