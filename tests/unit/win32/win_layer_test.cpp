@@ -196,18 +196,20 @@ TEST(SubclassBaseTest, DetachRestoresTheControlAndATakenWindowIsRefused) {
   ::DestroyWindow(edit);
 }
 
+// A procedure of someone else's, put in front of a SubclassBase's.
+WNDPROC g_beneath = nullptr;
+LRESULT CALLBACK PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcW(g_beneath, window, message, wParam, lParam);
+}
+
 TEST(SubclassBaseTest, AnObjectDetachedUnderAnotherProcedureLeavesTheChainWhole) {
   HWND edit = MakeEdit();
   ASSERT_NE(edit, nullptr);
   auto probe = std::make_unique<KeyProbe>();
   ASSERT_TRUE(probe->Attach(edit));
   // Someone else puts a procedure in front of ours.
-  static WNDPROC ours = nullptr;
-  ours = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-      edit, GWLP_WNDPROC,
-      reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        return ::CallWindowProcW(ours, w, m, wp, lp);
-      })));
+  g_beneath = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PassOn)));
   probe.reset();
   // Messages still reach the control through the left-over hook.
   EXPECT_EQ(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 4);
