@@ -23,7 +23,9 @@ using platform::FileOpStatus;
 struct PlannedItem {
   std::optional<std::string> target;
   std::string root;  // the folder of the item's token (or drive path) that is never removed
-  delta::DeltaHeader header;  // of kDataAdd and kDataUpdate items
+  delta::DeltaHeader header;  // of the difference to apply
+  DifferenceSlice data;       // the difference to apply
+  bool fromEmpty = false;     // made from an empty old file, not from the target
   bool exists = false;
   bool readOnly = false;
   bool toApply = false;
@@ -51,7 +53,7 @@ bool Matches(const delta::SourceIdentity& file, std::uint64_t size, const delta:
 
 // Size first, so that a wrong large file is not read to be hashed.
 std::optional<delta::SourceIdentity> IdentityIfSizeIn(const std::string& path,
-                                                      std::initializer_list<std::uint64_t> sizes) {
+                                                      const std::vector<std::uint64_t>& sizes) {
   const auto size = platform::FileSize(path);
   if (!size || std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) return std::nullopt;
   auto file = platform::FileSource::Open(path);
@@ -83,6 +85,7 @@ class Applier {
   std::string PrepareBackups();
   void PruneBackups();
   void Plan(std::size_t index);
+  void PlanVersions(std::size_t index);
   void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
   StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
@@ -125,8 +128,8 @@ std::string Applier::PrepareBackups() {
                                : platform::FromNativePath(options_.backupRoot);
   const std::string home = ApplicationBackupFolder(root, data_.header.ApplicationName);
   const std::string run =
-      UnusedRunFolder(home, BackupRunName(data_.header.OldVersionName, data_.header.NewVersionName,
-                                          platform::LogTimestamp()));
+      UnusedRunFolder(home, BackupRunName(OldVersionsText(data_.header),
+                                          data_.header.NewVersionName, platform::LogTimestamp()));
   try {
     if (root.empty()) throw ApplyFailure("the system names no folder for them.");
     madeForBackups_ = MakeFolders(run);
@@ -179,6 +182,9 @@ void Applier::Plan(std::size_t index) {
     plan.toApply = true;
     return;
   }
+  if (item.dataKind == kDataVersions) return PlanVersions(index);
+  plan.data = {item.dataOffset, item.dataSize};
+  plan.fromEmpty = item.dataKind == kDataAdd;
   try {
     SliceSource patch(patcher_, item.dataOffset, item.dataSize);
     std::uint64_t payload = 0;
@@ -201,6 +207,70 @@ void Applier::Plan(std::size_t index) {
   } else if (item.dataKind == kDataUpdate) {
     return Set(index, ItemOutcome::kRefused, "The file to update is missing.");
   }
+  plan.toApply = true;
+}
+
+// An item of several old versions: the file's size and hash tell which
+// version's difference applies; a missing file takes the one made from an
+// empty file, which a version without the file has.
+void Applier::PlanVersions(std::size_t index) {
+  const PatcherItemRecord& item = data_.items[index];
+  PlannedItem& plan = planned_[index];
+  std::vector<delta::DeltaHeader> headers;
+  std::vector<std::uint64_t> sizes;
+  try {
+    for (const DifferenceSlice& slice : item.differences) {
+      SliceSource patch(patcher_, slice.offset, slice.size);
+      std::uint64_t payload = 0;
+      headers.push_back(delta::DecodeDeltaHeader(patch, payload));
+      sizes.push_back(headers.back().oldSize);
+      if (headers.back().newSize != headers[0].newSize ||
+          headers.back().newHash != headers[0].newHash) {
+        throw ApplyFailure("its differences make different files.");
+      }
+    }
+  } catch (...) {
+    return Set(index, ItemOutcome::kRefused,
+               "The update's data for this file is damaged: " + CurrentErrorText());
+  }
+  const delta::DeltaHeader& any = headers[0];
+  sizes.push_back(any.newSize);
+  std::optional<delta::SourceIdentity> identity;
+  if (plan.exists) {
+    identity = IdentityIfSizeIn(*plan.target, sizes);
+    if (identity && Matches(*identity, any.newSize, any.newHash)) {
+      return Set(index, ItemOutcome::kAlreadyCurrent, "The file is already at its new version.");
+    }
+  } else {
+    delta::MemorySource nothing("");
+    identity = delta::IdentifySource(nothing);
+  }
+  std::size_t found = 0;
+  while (found < headers.size() &&
+         !(identity && Matches(*identity, headers[found].oldSize, headers[found].oldHash))) {
+    ++found;
+  }
+  std::string known;
+  std::string versions;
+  for (std::size_t v = 0; v < item.versionDifference.size(); ++v) {
+    const std::string& name = data_.header.OldVersionNameAt(v);
+    known += (v ? ", '" : "'") + name + "'";
+    if (item.versionDifference[v] == std::int32_t(found)) {
+      versions += (versions.empty() ? "'" : " / '") + name + "'";
+    }
+  }
+  if (found == headers.size()) {
+    return Set(index, ItemOutcome::kRefused,
+               (plan.exists ? "The file " + Shown(*plan.target) + " is none of the versions "
+                            : "The file " + Shown(*plan.target) +
+                                  " is missing; it is in every "
+                                  "version ") +
+                   "that this update knows: " + known + ".");
+  }
+  plan.header = headers[found];
+  plan.data = item.differences[found];
+  plan.fromEmpty = !plan.exists;
+  result_.items[index].oldVersion = versions;
   plan.toApply = true;
 }
 
@@ -282,10 +352,10 @@ StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
   const std::string& fresh = record.fresh;
   try {
     {
-      SliceSource patch(patcher_, item.dataOffset, item.dataSize);
+      SliceSource patch(patcher_, plan.data.offset, plan.data.size);
       delta::MemorySource empty("");
       std::unique_ptr<platform::FileSource> old;
-      if (item.dataKind == kDataUpdate) old = platform::FileSource::Open(target);
+      if (!plan.fromEmpty) old = platform::FileSource::Open(target);
       auto sink = platform::UpdatableFile::CreateNew(fresh);
       delta::ApplyDelta(old ? static_cast<delta::ByteSource&>(*old) : empty, patch, *sink);
       sink->Close();
@@ -484,7 +554,7 @@ ApplyResult Applier::Run() {
   planned_.resize(count);
   const auto now = platform::LogTimestamp();
   log_.Line(now.date + " " + now.time + ": update of " + data_.header.ApplicationName + " from " +
-            data_.header.OldVersionName + " to " + data_.header.NewVersionName +
+            OldVersionsText(data_.header) + " to " + data_.header.NewVersionName +
             (transaction_ ? " (all or nothing)" : " (partial update allowed)"));
   if (!Recover()) return result_;
   for (std::size_t i = 0; i < count; ++i) Plan(i);
@@ -498,8 +568,8 @@ ApplyResult Applier::Run() {
   std::string journalFailure;
   if (anyToApply && !(transaction_ && anyRefused)) {
     try {
-      journal_.Open(data_.header.ApplicationName + " from " + data_.header.OldVersionName + " to " +
-                        data_.header.NewVersionName,
+      journal_.Open(data_.header.ApplicationName + " from " + OldVersionsText(data_.header) +
+                        " to " + data_.header.NewVersionName,
                     PrepareBackups());
     } catch (const ApplyFailure& failure) {
       journalFailure = failure.what();
@@ -547,7 +617,10 @@ ApplyResult Applier::Run() {
       switch (end) {
         case StepEnd::kDone:
           Set(i, ItemOutcome::kDone,
-              data_.items[i].dataKind == kDataRemove ? "Removed." : "Written.");
+              data_.items[i].dataKind == kDataRemove ? "Removed."
+              : result_.items[i].oldVersion.empty()
+                  ? "Written."
+                  : "Written from version " + result_.items[i].oldVersion + ".");
           break;
         case StepEnd::kPending:
           Set(i, ItemOutcome::kPendingRestart, "The file is in use.");

@@ -5,6 +5,12 @@
 
 namespace mw {
 
+std::string OldVersionsText(const PatcherHeader& header) {
+  std::string text = header.OldVersionName;
+  for (const std::string& name : header.ExtraOldVersionNames) text += " / " + name;
+  return text;
+}
+
 std::int32_t PatcherErrorNumber(PatcherFailure kind) {
   return ObjectError(static_cast<std::uint32_t>(kind));
 }

@@ -1,5 +1,6 @@
 #include "core/engine/patcher_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/common/error.h"
@@ -84,9 +85,24 @@ class FieldReader {
 PatcherHeader ReadHeader(FieldReader& in) {
   PatcherHeader header;
   // Data of another format has another first marker.
-  in.Marker(kHeaderStartMarker, "at the start of the header");
+  const std::string start = in.Bytes(kMarkerSize, "the marker at the start of the header");
+  const bool versions = start == kVersionsHeaderStartMarker;
+  if (!versions && start != kHeaderStartMarker) {
+    RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
+                                                      std::string(kHeaderStartMarker) +
+                                                      " at the start of the header is missing.");
+  }
   header.ApplicationName = in.Text("the application name");
   header.OldVersionName = in.Text("the old version name");
+  if (versions) {
+    // Each name takes at least its length's four bytes.
+    const std::int32_t further =
+        in.IntegerIn(1, std::int32_t(std::min<std::uint64_t>(in.Remaining() / 4, 0x7FFFFFFF)),
+                     "the number of further old versions");
+    for (std::int32_t v = 0; v < further; ++v) {
+      header.ExtraOldVersionNames.push_back(in.Text("the name of an old version"));
+    }
+  }
   header.NewVersionName = in.Text("the new version name");
   header.PartialUpdateAllowed = in.Integer("the partial update option");
   header.HasAppPath = in.Integer("the application folder flag");
@@ -101,7 +117,38 @@ PatcherHeader ReadHeader(FieldReader& in) {
   return header;
 }
 
-PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
+// The table at the start of a kind-4 item's data (patcher_format.h), checked
+// against the data's size; the differences stay where they lie.
+void ReadVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions,
+                      const std::string& which) {
+  const std::uint64_t end = item.dataOffset + item.dataSize;
+  const auto damaged = [&](const std::string& what) {
+    RaisePatcherError(PatcherFailure::kBadValue,
+                      "The update data is damaged: " + what + " " + which + ".");
+  };
+  if (std::uint64_t(4) * (versions + 1) > item.dataSize) damaged("the version table");
+  const std::int32_t count =
+      in.IntegerIn(1, std::int32_t(versions), "the number of differences " + which);
+  for (std::size_t v = 0; v < versions; ++v) {
+    item.versionDifference.push_back(
+        in.IntegerIn(-1, count - 1, "a version's difference " + which));
+  }
+  if (in.Position() + std::uint64_t(4) * count > end) damaged("the version table");
+  std::vector<std::uint32_t> sizes;
+  for (std::int32_t d = 0; d < count; ++d) {
+    sizes.push_back(std::uint32_t(in.IntegerIn(0, 0x7FFFFFFF, "a difference's size " + which)));
+  }
+  std::uint64_t offset = in.Position();
+  for (const std::uint32_t size : sizes) {
+    if (size > end - offset) damaged("the differences");
+    item.differences.push_back({offset, size});
+    offset += size;
+  }
+  if (offset != end) damaged("the differences");
+  in.Skip(end - in.Position(), "the data " + which);
+}
+
+PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t versions) {
   const std::string which = "of item " + std::to_string(number);
   PatcherItemRecord item;
   in.Marker(kItemStartMarker, "at the start " + which);
@@ -109,7 +156,9 @@ PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
   item.Path = in.Text("the destination " + which);
   item.RegisterServer = in.IntegerIn(0, 3, "the registration code " + which);
   item.Force = in.IntegerIn(0, 1, "the overwrite flag " + which);
-  item.dataKind = in.IntegerIn(kDataNone, kDataUpdate, "the data kind " + which);
+  // Kind 4 belongs to data of several old versions only.
+  item.dataKind =
+      in.IntegerIn(kDataNone, versions > 1 ? kDataVersions : kDataUpdate, "the data kind " + which);
   const std::int32_t size = in.Integer("the data size " + which);
   const bool dataless = item.dataKind == kDataNone || item.dataKind == kDataRemove;
   if (size < 0 || (dataless && size != 0)) {
@@ -119,7 +168,12 @@ PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
   in.Marker(kItemEndMarker, "at the end " + which);
   item.dataSize = static_cast<std::uint32_t>(size);
   item.dataOffset = in.Position();
-  in.Skip(item.dataSize, "the data " + which);
+  if (item.dataKind == kDataVersions) {
+    if (item.dataSize > in.Remaining()) in.Skip(item.dataSize, "the data " + which);
+    ReadVersionTable(in, item, versions, which);
+  } else {
+    in.Skip(item.dataSize, "the data " + which);
+  }
   return item;
 }
 
@@ -173,7 +227,9 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
                                                      " items its header names.");
   }
   data.items.reserve(static_cast<std::size_t>(data.header.itemCount));
-  for (std::int32_t i = 1; i <= data.header.itemCount; ++i) data.items.push_back(ReadItem(in, i));
+  for (std::int32_t i = 1; i <= data.header.itemCount; ++i) {
+    data.items.push_back(ReadItem(in, i, data.header.OldVersionCount()));
+  }
   const std::uint64_t dataEnd = in.Position();
   CheckEnd(in, signedPatcher);
   if (ChecksumOf(patcher, runtimeSize + kChecksumFieldSize, dataEnd) != data.checksum) {
