@@ -104,10 +104,13 @@ void AddItem(CPatchSet& set, std::int16_t action, const std::string& path, const
 }
 
 void WriteTestPatcher(const CPatchSet& set, const std::string& workFolder,
-                      const std::string& patcherPath) {
-  const std::string runtime = Join(workFolder, "runtime.exe");
+                      const std::string& patcherPath, const std::string& runtimeFile) {
+  std::string runtime = runtimeFile;
+  if (runtime.empty()) {
+    runtime = Join(workFolder, "runtime.exe");
+    platform::WriteWholeFile(runtime, MakePeImage({}));
+  }
   const std::string empty = Join(workFolder, "empty.tmp");
-  platform::WriteWholeFile(runtime, MakePeImage({}));
   platform::WriteWholeFile(empty, "");
   std::vector<std::optional<std::string>> data;
   for (const auto& item : set.Items) {

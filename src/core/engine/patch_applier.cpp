@@ -53,7 +53,7 @@ bool Matches(const delta::SourceIdentity& file, std::uint64_t size, const delta:
 
 // Size first, so that a wrong large file is not read to be hashed.
 std::optional<delta::SourceIdentity> IdentityIfSizeIn(const std::string& path,
-                                                      const std::vector<std::uint64_t>& sizes) {
+                                                      std::initializer_list<std::uint64_t> sizes) {
   const auto size = platform::FileSize(path);
   if (!size || std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) return std::nullopt;
   auto file = platform::FileSource::Open(path);
@@ -212,65 +212,55 @@ void Applier::Plan(std::size_t index) {
 
 // An item of several old versions: the file's size and hash tell which
 // version's difference applies; a missing file takes the one made from an
-// empty file, which a version without the file has.
+// empty file, which a version without the file has. The file is read once,
+// and only when its size is one that the item knows.
 void Applier::PlanVersions(std::size_t index) {
   const PatcherItemRecord& item = data_.items[index];
   PlannedItem& plan = planned_[index];
-  std::vector<delta::DeltaHeader> headers;
-  std::vector<std::uint64_t> sizes;
-  try {
-    for (const DifferenceSlice& slice : item.differences) {
+  const std::string& target = *plan.target;
+  const std::uint64_t size = plan.exists ? platform::FileSize(target).value_or(~0ull) : 0;
+  std::optional<delta::SourceIdentity> identity;
+  std::size_t found = 0;
+  for (; found < item.differences.size(); ++found) {
+    const DifferenceSlice& slice = item.differences[found];
+    try {
       SliceSource patch(patcher_, slice.offset, slice.size);
       std::uint64_t payload = 0;
-      headers.push_back(delta::DecodeDeltaHeader(patch, payload));
-      sizes.push_back(headers.back().oldSize);
-      if (headers.back().newSize != headers[0].newSize ||
-          headers.back().newHash != headers[0].newHash) {
-        throw ApplyFailure("its differences make different files.");
-      }
+      plan.header = delta::DecodeDeltaHeader(patch, payload);
+    } catch (...) {
+      return Set(index, ItemOutcome::kRefused,
+                 "The update's data for this file is damaged: " + CurrentErrorText());
     }
-  } catch (...) {
-    return Set(index, ItemOutcome::kRefused,
-               "The update's data for this file is damaged: " + CurrentErrorText());
-  }
-  const delta::DeltaHeader& any = headers[0];
-  sizes.push_back(any.newSize);
-  std::optional<delta::SourceIdentity> identity;
-  if (plan.exists) {
-    identity = IdentityIfSizeIn(*plan.target, sizes);
-    if (identity && Matches(*identity, any.newSize, any.newHash)) {
+    const delta::DeltaHeader& header = plan.header;
+    if (!identity && (size == header.oldSize || size == header.newSize)) {
+      delta::MemorySource nothing("");
+      std::unique_ptr<platform::FileSource> file;
+      if (plan.exists) file = platform::FileSource::Open(target);
+      identity = delta::IdentifySource(file ? static_cast<delta::ByteSource&>(*file) : nothing);
+    }
+    if (!identity) continue;
+    if (plan.exists && Matches(*identity, header.newSize, header.newHash)) {
       return Set(index, ItemOutcome::kAlreadyCurrent, "The file is already at its new version.");
     }
-  } else {
-    delta::MemorySource nothing("");
-    identity = delta::IdentifySource(nothing);
+    if (Matches(*identity, header.oldSize, header.oldHash)) break;
   }
-  std::size_t found = 0;
-  while (found < headers.size() &&
-         !(identity && Matches(*identity, headers[found].oldSize, headers[found].oldHash))) {
-    ++found;
-  }
+  // Names quoted: the versions the update knows, and those whose file this is.
   std::string known;
-  std::string versions;
+  std::string& shown = result_.items[index].oldVersion;
   for (std::size_t v = 0; v < item.versionDifference.size(); ++v) {
     const std::string& name = data_.header.OldVersionNameAt(v);
-    known += (v ? ", '" : "'") + name + "'";
+    known.append(v ? ", '" : "'").append(name).append("'");
     if (item.versionDifference[v] == std::int32_t(found)) {
-      versions += (versions.empty() ? "'" : " / '") + name + "'";
+      shown.append(shown.empty() ? "'" : " / '").append(name).append("'");
     }
   }
-  if (found == headers.size()) {
-    return Set(index, ItemOutcome::kRefused,
-               (plan.exists ? "The file " + Shown(*plan.target) + " is none of the versions "
-                            : "The file " + Shown(*plan.target) +
-                                  " is missing; it is in every "
-                                  "version ") +
-                   "that this update knows: " + known + ".");
+  if (found == item.differences.size()) {
+    known.insert(0, plan.exists ? " is none of the versions that this update knows: "
+                                : " is missing from every version that this update knows: ");
+    return Set(index, ItemOutcome::kRefused, "The file " + Shown(target) + known + ".");
   }
-  plan.header = headers[found];
   plan.data = item.differences[found];
   plan.fromEmpty = !plan.exists;
-  result_.items[index].oldVersion = versions;
   plan.toApply = true;
 }
 

@@ -122,30 +122,27 @@ PatcherHeader ReadHeader(FieldReader& in) {
 void ReadVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions,
                       const std::string& which) {
   const std::uint64_t end = item.dataOffset + item.dataSize;
-  const auto damaged = [&](const std::string& what) {
-    RaisePatcherError(PatcherFailure::kBadValue,
-                      "The update data is damaged: " + what + " " + which + ".");
-  };
-  if (std::uint64_t(4) * (versions + 1) > item.dataSize) damaged("the version table");
-  const std::int32_t count =
-      in.IntegerIn(1, std::int32_t(versions), "the number of differences " + which);
-  for (std::size_t v = 0; v < versions; ++v) {
-    item.versionDifference.push_back(
-        in.IntegerIn(-1, count - 1, "a version's difference " + which));
+  bool sound = 4 * (std::uint64_t(versions) + 1) <= item.dataSize;
+  // A negative count or size read unsigned is too large for the data.
+  const std::uint64_t count = sound ? std::uint32_t(in.Integer(which)) : 0;
+  sound = sound && count >= 1 && count <= versions && 4 * (versions + 1 + count) <= item.dataSize;
+  std::uint64_t offset = item.dataOffset + 4 * (versions + 1 + count);
+  for (std::size_t v = 0; sound && v < versions; ++v) {
+    const std::int32_t difference = in.Integer(which);
+    sound = difference >= -1 && difference < std::int32_t(count);
+    item.versionDifference.push_back(difference);
   }
-  if (in.Position() + std::uint64_t(4) * count > end) damaged("the version table");
-  std::vector<std::uint32_t> sizes;
-  for (std::int32_t d = 0; d < count; ++d) {
-    sizes.push_back(std::uint32_t(in.IntegerIn(0, 0x7FFFFFFF, "a difference's size " + which)));
-  }
-  std::uint64_t offset = in.Position();
-  for (const std::uint32_t size : sizes) {
-    if (size > end - offset) damaged("the differences");
+  for (std::uint64_t d = 0; sound && d < count; ++d) {
+    const auto size = std::uint32_t(in.Integer(which));
+    sound = size <= end - offset;
     item.differences.push_back({offset, size});
     offset += size;
   }
-  if (offset != end) damaged("the differences");
-  in.Skip(end - in.Position(), "the data " + which);
+  if (!sound || offset != end) {
+    RaisePatcherError(PatcherFailure::kBadValue,
+                      "The update data is damaged: the version table " + which + " is wrong.");
+  }
+  in.Skip(end - in.Position(), which);
 }
 
 PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t versions) {
