@@ -256,7 +256,7 @@ void Applier::PlanVersions(std::size_t index) {
   }
   if (found == item.differences.size()) {
     known.insert(0, plan.exists ? " is none of the versions that this update knows: "
-                                : " is missing from every version that this update knows: ");
+                                : " is missing; every version that this update knows has it: ");
     return Set(index, ItemOutcome::kRefused, "The file " + Shown(target) + known + ".");
   }
   plan.data = item.differences[found];

@@ -1,6 +1,7 @@
 // mwbuild compare, and compare followed by a patcher and mwbuild apply.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/model/patch_set.h"
@@ -383,19 +384,31 @@ TEST_F(MwbuildCompareVersionsTest, OnePatcherBringsEachOldVersionAndAMixToTheNew
     EXPECT_EQ(test::ReadFileTree(target), newTree) << c.name;
   }
 
-  // A file of no known version: nothing changes, and the output says which
-  // file and which versions the patcher knows.
+  // A file of no known version, or missing where every version has it:
+  // nothing changes, and the output says which file and which versions the
+  // patcher knows.
   test::FileTree unknown = test::ReadFileTree(Folder("2.2"));
   unknown["app.exe"] = "app 2.0";
-  const std::string target = dir_.File("installed-unknown");
-  ASSERT_TRUE(test::WriteFileTree(target, unknown));
-  const test::MwbuildResult refused = apply(target);
-  EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
-  EXPECT_NE(refused.out.find("app.exe is none of the versions that this update knows: '2.1', "
-                             "'2.2', '2.3'."),
-            std::string::npos)
-      << refused.out;
-  EXPECT_EQ(test::ReadFileTree(target), unknown);
+  test::FileTree missing = test::ReadFileTree(Folder("2.2"));
+  missing.erase("app.exe");
+  const struct {
+    const char* name;
+    const test::FileTree& tree;
+    const char* said;
+  } refusals[] = {
+      {"unknown", unknown, "app.exe is none of the versions that this update knows: "},
+      {"missing", missing, "app.exe is missing; every version that this update knows has it: "},
+  };
+  for (const auto& r : refusals) {
+    const std::string target = dir_.File(std::string("installed-") + r.name);
+    ASSERT_TRUE(test::WriteFileTree(target, r.tree));
+    const test::MwbuildResult refused = apply(target);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find(std::string(r.said) + "'2.1', '2.2', '2.3'."), std::string::npos)
+        << r.name << "\n"
+        << refused.out;
+    EXPECT_EQ(test::ReadFileTree(target), r.tree) << r.name;
+  }
 }
 
 TEST_F(MwbuildCompareVersionsTest, VersionsNamedAlikeAreNumberedAndIdenticalOnesRefused) {
@@ -417,6 +430,57 @@ TEST_F(MwbuildCompareVersionsTest, VersionsNamedAlikeAreNumberedAndIdenticalOnes
             "mwbuild: refused: every old version is the same as the new one. No patch set was "
             "written.\n");
   EXPECT_FALSE(platform::FileExists(Set()));
+}
+
+// A set of several old versions that would make a wrong patcher: the build's
+// consistency test names what is wrong, and no patcher is written.
+TEST_F(MwbuildCompareVersionsTest, BadSetsAreRefusedByTheConsistencyTestNamingTheFault) {
+  struct Case {
+    const char* name;
+    std::function<void(CPatchSet&)> change;
+    std::string expected;  // a line of the output
+  };
+  const std::string app = "{app}\\app.exe";
+  const Case cases[] = {
+      {"two old versions with the same name",
+       [](CPatchSet& set) { set.ExtraOldVersionNames[1] = "2.1"; },
+       "Build failed - the old versions 1 and 3 have the same name '2.1'; the patcher could not "
+       "tell which one it found."},
+      {"an old file missing on disk",
+       [&](CPatchSet& set) {
+         ASSERT_TRUE(platform::RemoveFile(Folder("2.2") + "/app.exe"));
+         (void)set;
+       },
+       "Build failed - the old file '" + Folder("2.2") + "/app.exe" +
+           "' of version '2.2' for patch item '" + app + "' does not exist."},
+      {"an old file that is the new one in every version",
+       [&](CPatchSet& set) {
+         auto& item = *set.Items.Item("{root}\\{app}\\app.exe");
+         item.OldFilename = item.NewFileName;
+         item.ExtraOldFilenames = {item.NewFileName, item.NewFileName};
+       },
+       "Build failed - the patch item '" + app +
+           "' has the new file already in every old version: there is nothing to update. "
+           "Remove the item."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(Compare({Folder("2.1"), Folder("2.2"), Folder("2.3"), Folder("2.4")}).exitCode, 0);
+    CPatchSet set;
+    set.PathFileName = Core(Set());
+    ASSERT_TRUE(set.LoadFromFile());
+    c.change(set);
+    ASSERT_TRUE(set.SaveToFile()) << c.name;
+    const std::string patcher = dir_.File("all.exe");
+    const test::MwbuildResult built =
+        mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(patcher));
+    EXPECT_EQ(built.exitCode, 1) << c.name;
+    EXPECT_NE(built.out.find("\n" + c.expected + "\n"), std::string::npos)
+        << c.name << "\n"
+        << built.out << built.err;
+    EXPECT_FALSE(platform::FileExists(patcher)) << c.name;
+    platform::RemoveFile(Set());
+  }
 }
 
 }  // namespace
