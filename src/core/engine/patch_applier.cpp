@@ -86,6 +86,7 @@ class Applier {
   void PruneBackups();
   void Plan(std::size_t index);
   void PlanVersions(std::size_t index);
+  bool ReadDifferenceHeader(std::size_t index, const DifferenceSlice& data);
   void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
   StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
@@ -183,16 +184,8 @@ void Applier::Plan(std::size_t index) {
     return;
   }
   if (item.dataKind == kDataVersions) return PlanVersions(index);
-  plan.data = {item.dataOffset, item.dataSize};
   plan.fromEmpty = item.dataKind == kDataAdd;
-  try {
-    SliceSource patch(patcher_, item.dataOffset, item.dataSize);
-    std::uint64_t payload = 0;
-    plan.header = delta::DecodeDeltaHeader(patch, payload);
-  } catch (...) {
-    return Set(index, ItemOutcome::kRefused,
-               "The update's data for this file is damaged: " + CurrentErrorText());
-  }
+  if (!ReadDifferenceHeader(index, {item.dataOffset, item.dataSize})) return;
   const delta::DeltaHeader& header = plan.header;
   if (plan.exists) {
     const auto identity = IdentityIfSizeIn(target, {header.newSize, header.oldSize});
@@ -222,15 +215,7 @@ void Applier::PlanVersions(std::size_t index) {
   std::optional<delta::SourceIdentity> identity;
   std::size_t found = 0;
   for (; found < item.differences.size(); ++found) {
-    const DifferenceSlice& slice = item.differences[found];
-    try {
-      SliceSource patch(patcher_, slice.offset, slice.size);
-      std::uint64_t payload = 0;
-      plan.header = delta::DecodeDeltaHeader(patch, payload);
-    } catch (...) {
-      return Set(index, ItemOutcome::kRefused,
-                 "The update's data for this file is damaged: " + CurrentErrorText());
-    }
+    if (!ReadDifferenceHeader(index, item.differences[found])) return;
     const delta::DeltaHeader& header = plan.header;
     if (!identity && (size == header.oldSize || size == header.newSize)) {
       delta::MemorySource nothing("");
@@ -259,9 +244,25 @@ void Applier::PlanVersions(std::size_t index) {
                                 : " is missing; every version that this update knows has it: ");
     return Set(index, ItemOutcome::kRefused, "The file " + Shown(target) + known + ".");
   }
-  plan.data = item.differences[found];
   plan.fromEmpty = !plan.exists;
   plan.toApply = true;
+}
+
+// The item's difference at `data` becomes the plan's, its header read; false
+// (the item refused) when it is damaged.
+bool Applier::ReadDifferenceHeader(std::size_t index, const DifferenceSlice& data) {
+  PlannedItem& plan = planned_[index];
+  plan.data = data;
+  try {
+    SliceSource patch(patcher_, data.offset, data.size);
+    std::uint64_t payload = 0;
+    plan.header = delta::DecodeDeltaHeader(patch, payload);
+    return true;
+  } catch (...) {
+    Set(index, ItemOutcome::kRefused,
+        "The update's data for this file is damaged: " + CurrentErrorText());
+    return false;
+  }
 }
 
 StepEnd Applier::RetryWhileInUse(const std::string& target,
