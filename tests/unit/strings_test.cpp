@@ -59,5 +59,12 @@ TEST(StringsTest, SplitKeepsEmptyPieces) {
   EXPECT_EQ(Split("a--b", "--"), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(DecimalTextTest, WritesEveryRangeOfA64BitNumber) {
+  const std::uint64_t cases[] = {0,          9,          10,         65535,
+                                 65536,      4294967295, 4294967296, 655359999999,
+                                 1000000000000000000ULL, 18446744073709551615ULL};
+  for (const std::uint64_t value : cases) EXPECT_EQ(DecimalText(value), std::to_string(value));
+}
+
 }  // namespace
 }  // namespace mw

@@ -10,10 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/common/function_ref.h"
 
 namespace mw {
 
@@ -28,7 +29,7 @@ struct FixedVersionInfo {
 
 // Reads size bytes at offset into destination; false when the source does
 // not hold them all (a short read is a failure).
-using ByteReader = std::function<bool(std::uint64_t offset, void* destination, std::size_t size)>;
+using ByteReader = FunctionRef<bool(std::uint64_t offset, void* destination, std::size_t size)>;
 
 // The fixed version information of the image that read() reads, or nullopt.
 std::optional<FixedVersionInfo> ReadFixedVersionInfo(const ByteReader& read);

@@ -121,4 +121,28 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
   return pieces;
 }
 
+std::string DecimalText(std::uint64_t value) {
+  // The number as four 16-bit digits, most significant first, divided by ten
+  // one digit at a time (each step divides less than 10 * 2^16).
+  std::uint32_t parts[4] = {static_cast<std::uint32_t>(value >> 48),
+                            static_cast<std::uint32_t>(value >> 32) & 0xFFFF,
+                            static_cast<std::uint32_t>(value >> 16) & 0xFFFF,
+                            static_cast<std::uint32_t>(value) & 0xFFFF};
+  char digits[20];
+  std::size_t at = sizeof digits;
+  do {
+    std::uint32_t remainder = 0;
+    bool left = false;
+    for (std::uint32_t& part : parts) {
+      const std::uint32_t dividend = remainder << 16 | part;
+      part = dividend / 10;
+      remainder = dividend % 10;
+      left |= part != 0;
+    }
+    digits[--at] = static_cast<char>('0' + remainder);
+    if (!left) break;
+  } while (true);
+  return std::string(digits + at, sizeof digits - at);
+}
+
 }  // namespace mw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ class CharSet {
  private:
   bool members_[256] = {};
 };
+
+// The number in decimal digits, like std::to_string, with 32-bit divisions
+// only: on the 32-bit target a 64-bit division is a library routine of more
+// than a kilobyte, which the patcher runtime's size budget cannot spare.
+std::string DecimalText(std::uint64_t value);
 
 // Splits at every occurrence of a non-empty separator; keeps empty pieces.
 std::vector<std::string> Split(std::string_view text, std::string_view separator);

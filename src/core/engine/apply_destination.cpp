@@ -98,7 +98,8 @@ std::string DestinationRoot(const PatcherItemRecord& item, const FolderMap& fold
   const std::string_view path = item.Path;
   const auto slash = path.find('\\');
   if (path.front() == '{') {
-    std::string folder = platform::FromNativePath(folders.at(AsciiToLower(path.substr(0, slash))));
+    std::string folder = platform::FromNativePath(
+        folders.find(AsciiToLower(path.substr(0, slash)))->second);
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;
   }

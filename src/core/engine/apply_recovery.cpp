@@ -1,9 +1,9 @@
 // The restore of a run that was interrupted, from its journal on disk
 // (apply_journal.h has the format).
 #include <algorithm>
-#include <map>
 
 #include "core/common/error.h"
+#include "core/common/text_map.h"
 #include "core/engine/apply_journal.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -35,7 +35,7 @@ struct ReadJournal {
 // can only have cut the last one short.
 ReadJournal Parse(const std::string& text) {
   ReadJournal journal;
-  std::map<std::string, std::size_t> byNumber;
+  TextMap<std::size_t> byNumber;
   std::size_t at = 0;
   bool first = true;
   while (at < text.size()) {

@@ -1,9 +1,9 @@
 #include "core/engine/patch_applier.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/common/error.h"
+#include "core/common/function_ref.h"
 #include "core/delta/common/delta_format.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/engine/apply_journal.h"
@@ -90,7 +90,7 @@ class Applier {
   void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
   StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
-  StepEnd RetryWhileInUse(const std::string& target, const std::function<FileOpStatus()>& step);
+  StepEnd RetryWhileInUse(const std::string& target, FunctionRef<FileOpStatus()> step);
   void RegisterOrFail(std::size_t index, const std::string& path, bool registering);
   bool Recover();
   void RemoveEmptiedFolders(const std::string& target, const std::string& root,
@@ -265,8 +265,7 @@ bool Applier::ReadDifferenceHeader(std::size_t index, const DifferenceSlice& dat
   }
 }
 
-StepEnd Applier::RetryWhileInUse(const std::string& target,
-                                 const std::function<FileOpStatus()>& step) {
+StepEnd Applier::RetryWhileInUse(const std::string& target, FunctionRef<FileOpStatus()> step) {
   for (;;) {
     const FileOpStatus status = step();
     if (status == FileOpStatus::kOk) return StepEnd::kDone;

@@ -30,12 +30,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/common/text_map.h"
 #include "core/delta/common/byte_stream.h"
 #include "core/engine/patcher_format.h"
 
@@ -104,7 +104,7 @@ class IApplyHost {
 // Real folders for the folder tokens, keyed by the token in lower case with
 // its braces ("{app}" -> "C:\Program Files\Tool"). A token missing from the
 // map cannot be resolved; its items are refused.
-using FolderMap = std::map<std::string, std::string>;
+using FolderMap = TextMap<std::string>;
 
 struct ApplyOptions {
   FolderMap folders;

@@ -5,6 +5,7 @@
 
 #include "core/common/error.h"
 #include "core/common/little_endian.h"
+#include "core/common/strings.h"
 #include "core/delta/common/crc32.h"
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
@@ -25,10 +26,14 @@ class FieldReader {
   std::uint64_t Position() const { return position_; }
   std::uint64_t Remaining() const { return source_.Size() - position_; }
 
-  std::string Bytes(std::uint64_t size, const std::string& field) {
+  // The item whose fields are read next ("of item 3"), for the messages;
+  // "" for the header.
+  void SetItem(std::string which) { which_ = std::move(which); }
+
+  std::string Bytes(std::uint64_t size, std::string_view field) {
     if (size > Remaining()) {
       RaisePatcherError(PatcherFailure::kTruncated,
-                        "The update data is cut short: the file ends inside " + field + ".");
+                        "The update data is cut short: the file ends inside " + Named(field) + ".");
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (size > 0) source_.ReadAt(position_, bytes.data(), bytes.size());
@@ -36,50 +41,56 @@ class FieldReader {
     return bytes;
   }
 
-  std::int32_t Integer(const std::string& field) {
+  std::int32_t Integer(std::string_view field) {
     const std::string bytes = Bytes(4, field);
     return static_cast<std::int32_t>(
         LittleEndian32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
   }
 
-  std::int32_t IntegerIn(std::int32_t low, std::int32_t high, const std::string& field) {
+  std::int32_t IntegerIn(std::int32_t low, std::int32_t high, std::string_view field) {
     const std::int32_t value = Integer(field);
-    if (value < low || value > high) {
-      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + field + " is " +
-                                                       std::to_string(value) + ".");
-    }
+    if (value < low || value > high) Damaged(field, value);
     return value;
   }
 
-  std::string Text(const std::string& field) {
-    const std::int32_t length = Integer("the length of " + field);
-    if (length < 0) {
-      RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the length of " +
-                                                       field + " is " + std::to_string(length) +
-                                                       ".");
-    }
-    return Bytes(static_cast<std::uint64_t>(length), field);
+  // The field's value was read and is out of its range.
+  [[noreturn]] void Damaged(std::string_view field, std::int32_t value) const {
+    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + Named(field) +
+                                                     " is " + std::to_string(value) + ".");
   }
 
-  void Marker(std::string_view marker, const std::string& where) {
-    if (Bytes(kMarkerSize, "the marker " + std::string(marker) + " " + where) != marker) {
-      RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
-                                                        std::string(marker) + " " + where +
-                                                        " is missing.");
+  std::string Text(std::string_view field) {
+    const std::string length = "the length of " + std::string(field);
+    const std::int32_t size = Integer(length);
+    if (size < 0) Damaged(length, size);
+    return Bytes(static_cast<std::uint64_t>(size), field);
+  }
+
+  // `where` is "at the start" or "at the end" of the header or the item.
+  void Marker(std::string_view marker, std::string_view where) {
+    const std::string field = "the marker " + std::string(marker) + " " + std::string(where);
+    if (Bytes(kMarkerSize, field) != marker) {
+      RaisePatcherError(PatcherFailure::kBadMarker,
+                        "The update data is damaged: " + Named(field) + " is missing.");
     }
   }
 
-  void Skip(std::uint64_t size, const std::string& field) {
+  void Skip(std::uint64_t size, std::string_view field) {
     if (size > Remaining()) {
       RaisePatcherError(PatcherFailure::kTruncated,
-                        "The update data is cut short: the file ends inside " + field + ".");
+                        "The update data is cut short: the file ends inside " + Named(field) + ".");
     }
     position_ += size;
   }
 
  private:
+  std::string Named(std::string_view field) const {
+    return which_.empty() ? std::string(field) : std::string(field) + " " + which_;
+  }
+
   delta::ByteSource& source_;
   std::uint64_t position_;
+  std::string which_;
 };
 
 PatcherHeader ReadHeader(FieldReader& in) {
@@ -120,57 +131,56 @@ PatcherHeader ReadHeader(FieldReader& in) {
 // The table at the start of a kind-4 item's data (patcher_format.h), checked
 // against the data's size; the differences stay where they lie.
 void ReadVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions,
-                      const std::string& which) {
+                      std::int32_t number) {
   const std::uint64_t end = item.dataOffset + item.dataSize;
   bool sound = 4 * (std::uint64_t(versions) + 1) <= item.dataSize;
   // A negative count or size read unsigned is too large for the data.
-  const std::uint64_t count = sound ? std::uint32_t(in.Integer(which)) : 0;
+  const std::uint64_t count = sound ? std::uint32_t(in.Integer("the version table")) : 0;
   sound = sound && count >= 1 && count <= versions && 4 * (versions + 1 + count) <= item.dataSize;
   std::uint64_t offset = item.dataOffset + 4 * (versions + 1 + count);
   for (std::size_t v = 0; sound && v < versions; ++v) {
-    const std::int32_t difference = in.Integer(which);
+    const std::int32_t difference = in.Integer("the version table");
     sound = difference >= -1 && difference < std::int32_t(count);
     item.versionDifference.push_back(difference);
   }
   for (std::uint64_t d = 0; sound && d < count; ++d) {
-    const auto size = std::uint32_t(in.Integer(which));
+    const auto size = std::uint32_t(in.Integer("the version table"));
     sound = size <= end - offset;
     item.differences.push_back({offset, size});
     offset += size;
   }
   if (!sound || offset != end) {
     RaisePatcherError(PatcherFailure::kBadValue,
-                      "The update data is damaged: the version table " + which + " is wrong.");
+                      "The update data is damaged: the version table of item " +
+                          std::to_string(number) + " is wrong.");
   }
-  in.Skip(end - in.Position(), which);
+  in.Skip(end - in.Position(), "the data");
 }
 
 PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t versions) {
-  const std::string which = "of item " + std::to_string(number);
+  in.SetItem("of item " + std::to_string(number));
   PatcherItemRecord item;
-  in.Marker(kItemStartMarker, "at the start " + which);
-  item.Name = in.Text("the file name " + which);
-  item.Path = in.Text("the destination " + which);
-  item.RegisterServer = in.IntegerIn(0, 3, "the registration code " + which);
-  item.Force = in.IntegerIn(0, 1, "the overwrite flag " + which);
+  in.Marker(kItemStartMarker, "at the start");
+  item.Name = in.Text("the file name");
+  item.Path = in.Text("the destination");
+  item.RegisterServer = in.IntegerIn(0, 3, "the registration code");
+  item.Force = in.IntegerIn(0, 1, "the overwrite flag");
   // Kind 4 belongs to data of several old versions only.
   item.dataKind =
-      in.IntegerIn(kDataNone, versions > 1 ? kDataVersions : kDataUpdate, "the data kind " + which);
-  const std::int32_t size = in.Integer("the data size " + which);
+      in.IntegerIn(kDataNone, versions > 1 ? kDataVersions : kDataUpdate, "the data kind");
+  const std::int32_t size = in.Integer("the data size");
   const bool dataless = item.dataKind == kDataNone || item.dataKind == kDataRemove;
-  if (size < 0 || (dataless && size != 0)) {
-    RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: the data size " +
-                                                     which + " is " + std::to_string(size) + ".");
-  }
-  in.Marker(kItemEndMarker, "at the end " + which);
+  if (size < 0 || (dataless && size != 0)) in.Damaged("the data size", size);
+  in.Marker(kItemEndMarker, "at the end");
   item.dataSize = static_cast<std::uint32_t>(size);
   item.dataOffset = in.Position();
   if (item.dataKind == kDataVersions) {
-    if (item.dataSize > in.Remaining()) in.Skip(item.dataSize, "the data " + which);
-    ReadVersionTable(in, item, versions, which);
+    if (item.dataSize > in.Remaining()) in.Skip(item.dataSize, "the data");
+    ReadVersionTable(in, item, versions, number);
   } else {
-    in.Skip(item.dataSize, "the data " + which);
+    in.Skip(item.dataSize, "the data");
   }
+  in.SetItem("");
   return item;
 }
 
@@ -201,7 +211,7 @@ void CheckEnd(FieldReader& in, bool signedPatcher) {
   }
   RaisePatcherError(
       PatcherFailure::kTrailingBytes,
-      "The update data is damaged: " + std::to_string(left) + " bytes follow its last item.");
+      "The update data is damaged: " + DecimalText(left) + " bytes follow its last item.");
 }
 
 PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSize,
@@ -209,8 +219,8 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   if (runtimeSize > patcher.Size() || patcher.Size() - runtimeSize <= kChecksumFieldSize) {
     RaisePatcherError(PatcherFailure::kNoPatchData,
                       "The patcher holds no update data: the file is " +
-                          std::to_string(patcher.Size()) + " bytes, its program " +
-                          std::to_string(runtimeSize) + ".");
+                          DecimalText(patcher.Size()) + " bytes, its program " +
+                          DecimalText(runtimeSize) + ".");
   }
   PatcherData data;
   data.runtimeSize = runtimeSize;
@@ -218,7 +228,7 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   data.checksum = in.Integer("the checksum");
   data.header = ReadHeader(in);
   if (data.header.itemCount < 0 ||
-      std::uint64_t(data.header.itemCount) > in.Remaining() / kSmallestRecord) {
+      std::uint64_t(data.header.itemCount) * kSmallestRecord > in.Remaining()) {
     RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: it cannot hold the " +
                                                      std::to_string(data.header.itemCount) +
                                                      " items its header names.");
@@ -260,7 +270,7 @@ namespace {
 
 // `name` says what the patcher is in the message for bytes that are no program.
 PatcherData ReadImage(delta::ByteSource& patcher, const std::string& name) {
-  const ByteReader read = [&](std::uint64_t offset, void* destination, std::size_t size) {
+  const auto read = [&](std::uint64_t offset, void* destination, std::size_t size) {
     if (offset > patcher.Size() || size > patcher.Size() - offset) return false;
     patcher.ReadAt(offset, destination, size);
     return true;

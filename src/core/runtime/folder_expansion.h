@@ -2,15 +2,16 @@
 // application folder the wizard proposes ("{programfiles}\Tool").
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/common/text_map.h"
+
 namespace mw {
 
 // Token in lower case with its braces -> real folder (the applier's FolderMap).
-using TokenFolders = std::map<std::string, std::string>;
+using TokenFolders = TextMap<std::string>;
 
 // The text with a leading token replaced by its folder, joined by exactly one
 // backslash to what follows; text without a leading token is returned as it

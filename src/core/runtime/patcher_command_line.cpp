@@ -72,7 +72,8 @@ PatcherCommandLine ParsePatcherCommandLine(std::string_view argumentText) {
   return line;
 }
 
-std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values) {
+std::string FillPlaceholders(std::string_view text,
+                             std::initializer_list<std::string_view> values) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -85,7 +86,7 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
       result += '%';
       ++i;
     } else if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < values.size()) {
-      result += values[next - '1'];
+      result += values.begin()[next - '1'];
       ++i;
     } else {
       result += '%';

@@ -12,6 +12,7 @@
 // Switches are matched without regard to case.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ PatcherCommandLine ParsePatcherCommandLine(std::string_view argumentText);
 // The text with %1, %2, ... replaced by the values, in any order and as often
 // as they occur; "%%" stands for one "%". Used for the translated messages,
 // whose word order differs between languages.
-std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values);
+std::string FillPlaceholders(std::string_view text,
+                             std::initializer_list<std::string_view> values);
 
 }  // namespace mw

@@ -49,10 +49,9 @@ void ProgressPage::ShowItem(std::size_t index, std::size_t count, const PatcherI
 }
 
 void ProgressPage::Apply() {
-  RuntimeHost host(Sheet(), false,
-                   [this](std::size_t index, std::size_t count, const PatcherItemRecord& item) {
-                     ShowItem(index, count, item);
-                   });
+  const auto showItem = [this](std::size_t index, std::size_t count,
+                               const PatcherItemRecord& item) { ShowItem(index, count, item); };
+  RuntimeHost host(Sheet(), false, showItem);
   ApplySession(Session(), host);
   const std::size_t count = Session().data.items.size();
   SendDlgItemMessageW(Window(), IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, static_cast<LPARAM>(count));

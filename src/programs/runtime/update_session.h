@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/common/function_ref.h"
 #include "core/engine/patch_applier.h"
 #include "core/engine/patcher_format.h"
 #include "platform/file_stream.h"
@@ -44,10 +44,10 @@ struct UpdateSession {
 // files, replace files in use at the next restart).
 class RuntimeHost final : public IApplyHost {
  public:
-  using ProgressHandler = std::function<void(std::size_t, std::size_t, const PatcherItemRecord&)>;
+  using ProgressHandler = FunctionRef<void(std::size_t, std::size_t, const PatcherItemRecord&)>;
 
   RuntimeHost(HWND owner, bool silent, ProgressHandler progress)
-      : owner_(owner), silent_(silent), progress_(std::move(progress)) {}
+      : owner_(owner), silent_(silent), progress_(progress) {}
 
   bool AskOverwrite(const std::string& path) override;
   bool AskDeleteReadOnly(const std::string& path) override;

@@ -18,7 +18,7 @@ std::wstring LoadText(unsigned id) {
   return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
 
-std::wstring FormatText(unsigned id, const std::vector<std::string>& values) {
+std::wstring FormatText(unsigned id, std::initializer_list<std::string_view> values) {
   return Widen(FillPlaceholders(Narrow(LoadText(id)), values));
 }
 

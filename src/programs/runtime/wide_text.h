@@ -2,8 +2,9 @@
 // text (paths, the patch set's names) shown in the wide-character windows.
 #pragma once
 
+#include <initializer_list>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace mw::runtime {
 
@@ -13,6 +14,6 @@ std::string Narrow(const std::wstring& wide);  // for paths typed by the user
 // The string `id` of this build's language.
 std::wstring LoadText(unsigned id);
 // The string `id` with %1, %2, ... replaced by the values.
-std::wstring FormatText(unsigned id, const std::vector<std::string>& values);
+std::wstring FormatText(unsigned id, std::initializer_list<std::string_view> values);
 
 }  // namespace mw::runtime

@@ -48,7 +48,10 @@ void CachedReader::Select(std::uint64_t offset) {
   if (offset >= size)
     RaiseDeltaError(DeltaFailure::kDamagedPatch, "The patch reads past the old file");
   const std::uint64_t start = offset - offset % kBlockSize;
-  const std::size_t slot = std::size_t(offset / kBlockSize % slotCount_);
+    // Which slot a block takes only spreads the blocks; slotStart_ says whose
+  // bytes a slot holds. The block number cut to 32 bits spares the 32-bit
+  // target a 64-bit division.
+  const std::size_t slot = static_cast<std::size_t>(offset / kBlockSize) % slotCount_;
   std::uint8_t* bytes = blocks_.Data() + slot * kBlockSize;
   const auto filled = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - start));
   if (slotStart_[slot] != start) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/common/strings.h"
 #include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_models.h"
@@ -87,9 +88,9 @@ CheckedDelta CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
   std::uint64_t payloadOffset = 0;
   const DeltaHeader header = DecodeDeltaHeader(patch, payloadOffset);
   if (old.Size() != header.oldSize) {
-    RaiseDeltaError(DeltaFailure::kWrongOldFile, "The old file has " + std::to_string(old.Size()) +
+    RaiseDeltaError(DeltaFailure::kWrongOldFile, "The old file has " + DecimalText(old.Size()) +
                                                      " bytes; the patch is for one of " +
-                                                     std::to_string(header.oldSize) + " bytes");
+                                                     DecimalText(header.oldSize) + " bytes");
   }
   if (IdentifySource(old).hash != header.oldHash) {
     RaiseDeltaError(DeltaFailure::kWrongOldFile,
