@@ -158,14 +158,16 @@ TEST_F(OldVersionPatcherTest, TheVersionsRecordIsReadAsWritten) {
   for (std::size_t i = 0; i < 2; ++i) {
     const PatcherItemRecord& item = data.items[i];
     EXPECT_EQ(item.dataKind, kDataVersions) << i;
-    EXPECT_EQ(item.versionDifference, expected[i].versionDifference) << i;
-    ASSERT_EQ(item.differences.size(), expected[i].differences) << i;
+    EXPECT_EQ(item.differenceCount, expected[i].differences) << i;
+    const VersionTable table = ReadVersionTable(source, item, 3);
+    EXPECT_EQ(table.versionDifference, expected[i].versionDifference) << i;
+    ASSERT_EQ(table.differences.size(), expected[i].differences) << i;
     // The differences follow the table and end the item's data.
-    EXPECT_EQ(item.differences[0].offset, item.dataOffset + 4 * (1 + 3 + 2)) << i;
-    EXPECT_EQ(item.differences[1].offset, item.differences[0].offset + item.differences[0].size);
-    EXPECT_EQ(item.differences[1].offset + item.differences[1].size,
+    EXPECT_EQ(table.differences[0].offset, item.dataOffset + 4 * (1 + 3 + 2)) << i;
+    EXPECT_EQ(table.differences[1].offset, table.differences[0].offset + table.differences[0].size);
+    EXPECT_EQ(table.differences[1].offset + table.differences[1].size,
               item.dataOffset + item.dataSize);
-    EXPECT_EQ(bytes.substr(item.differences[1].offset, 4), "MWdp") << i;
+    EXPECT_EQ(bytes.substr(table.differences[1].offset, 4), "MWdp") << i;
   }
 
   // A set of one old version keeps format 3.

@@ -112,8 +112,8 @@ std::string DescribePatcher(const PatcherData& data) {
                        item.Name;
     if (item.dataKind != kDataRemove) line += "  " + std::to_string(item.dataSize) + " bytes";
     if (item.dataKind == kDataVersions) {
-      line += ", " + std::to_string(item.differences.size()) + " difference" +
-              (item.differences.size() == 1 ? "" : "s");
+      line += ", " + std::to_string(item.differenceCount) + " difference" +
+              (item.differenceCount == 1 ? "" : "s");
     }
     const std::string registration = RegisterName(item.RegisterServer);
     if (!registration.empty()) line += "  " + registration;

@@ -211,17 +211,24 @@ void Applier::PlanVersions(std::size_t index) {
   const PatcherItemRecord& item = data_.items[index];
   PlannedItem& plan = planned_[index];
   const std::string& target = *plan.target;
-  const std::uint64_t size = plan.exists ? platform::FileSize(target).value_or(~0ull) : 0;
   std::optional<delta::SourceIdentity> identity;
-  std::size_t found = 0;
-  for (; found < item.differences.size(); ++found) {
-    if (!ReadDifferenceHeader(index, item.differences[found])) return;
+  // The table (patcher_format.h): the count, each version's difference, the sizes.
+  const std::size_t versions = data_.header.OldVersionCount();
+  const auto at = [&](std::uint64_t field) {
+    return PatcherIntegerAt(patcher_, item.dataOffset + 4 * field);
+  };
+  const auto count = std::uint32_t(at(0));
+  std::uint64_t offset = item.dataOffset + 4 * (1 + versions + count);
+  std::uint32_t found = 0;
+  for (; found < count; ++found) {
+    const auto size = std::uint32_t(at(1 + versions + found));
+    if (!ReadDifferenceHeader(index, {offset, size})) return;
+    offset += size;
     const delta::DeltaHeader& header = plan.header;
-    if (!identity && (size == header.oldSize || size == header.newSize)) {
+    if (!identity) {
       delta::MemorySource nothing("");
-      std::unique_ptr<platform::FileSource> file;
-      if (plan.exists) file = platform::FileSource::Open(target);
-      identity = delta::IdentifySource(file ? static_cast<delta::ByteSource&>(*file) : nothing);
+      identity = plan.exists ? IdentityIfSizeIn(target, {header.oldSize, header.newSize})
+                             : delta::IdentifySource(nothing);
     }
     if (!identity) continue;
     if (plan.exists && Matches(*identity, header.newSize, header.newHash)) {
@@ -232,14 +239,14 @@ void Applier::PlanVersions(std::size_t index) {
   // Names quoted: the versions the update knows, and those whose file this is.
   std::string known;
   std::string& shown = result_.items[index].oldVersion;
-  for (std::size_t v = 0; v < item.versionDifference.size(); ++v) {
+  for (std::size_t v = 0; v < versions; ++v) {
     const std::string& name = data_.header.OldVersionNameAt(v);
     known.append(v ? ", '" : "'").append(name).append("'");
-    if (item.versionDifference[v] == std::int32_t(found)) {
+    if (at(1 + v) == std::int32_t(found)) {
       shown.append(shown.empty() ? "'" : " / '").append(name).append("'");
     }
   }
-  if (found == item.differences.size()) {
+  if (found == count) {
     known.insert(0, plan.exists ? " is none of the versions that this update knows: "
                                 : " is missing; every version that this update knows has it: ");
     return Set(index, ItemOutcome::kRefused, "The file " + Shown(target) + known + ".");

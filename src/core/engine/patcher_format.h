@@ -100,11 +100,22 @@ struct PatcherItemRecord {
   std::int32_t dataKind = kDataNone;
   std::uint64_t dataOffset = 0;
   std::uint32_t dataSize = 0;
-  // Kind 4 only: the differences, and for each old version the index of the
-  // one that serves it (-1: that version has the new file).
+  std::uint32_t differenceCount = 0;  // kind 4: the number of differences
+};
+
+// The table of a kind-4 item (checked by the reader): its differences, and
+// for each old version the index of the one that serves it (-1: that version
+// has the new file). The runtime reads the few integers it needs where they
+// lie instead.
+struct VersionTable {
   std::vector<DifferenceSlice> differences;
   std::vector<std::int32_t> versionDifference;
 };
+VersionTable ReadVersionTable(delta::ByteSource& patcher, const PatcherItemRecord& item,
+                              std::size_t versions);
+
+// The integer at `offset` of the patcher; raises the diff engine's kReadFailed.
+std::int32_t PatcherIntegerAt(delta::ByteSource& patcher, std::uint64_t offset);
 
 // Everything a patcher's appended part says, as read and checked.
 struct PatcherData {

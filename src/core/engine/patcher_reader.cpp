@@ -106,10 +106,7 @@ PatcherHeader ReadHeader(FieldReader& in) {
   header.ApplicationName = in.Text("the application name");
   header.OldVersionName = in.Text("the old version name");
   if (versions) {
-    // Each name takes at least its length's four bytes.
-    const std::int32_t further =
-        in.IntegerIn(1, std::int32_t(std::min<std::uint64_t>(in.Remaining() / 4, 0x7FFFFFFF)),
-                     "the number of further old versions");
+    const std::int32_t further = in.IntegerIn(1, 0xFFFF, "the number of further old versions");
     for (std::int32_t v = 0; v < further; ++v) {
       header.ExtraOldVersionNames.push_back(in.Text("the name of an old version"));
     }
@@ -128,10 +125,9 @@ PatcherHeader ReadHeader(FieldReader& in) {
   return header;
 }
 
-// The table at the start of a kind-4 item's data (patcher_format.h), checked
+// Checks the table at the start of a kind-4 item's data (patcher_format.h)
 // against the data's size; the differences stay where they lie.
-void ReadVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions,
-                      std::int32_t number) {
+void CheckVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions) {
   const std::uint64_t end = item.dataOffset + item.dataSize;
   bool sound = 4 * (std::uint64_t(versions) + 1) <= item.dataSize;
   // A negative count or size read unsigned is too large for the data.
@@ -141,19 +137,14 @@ void ReadVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t vers
   for (std::size_t v = 0; sound && v < versions; ++v) {
     const std::int32_t difference = in.Integer("the version table");
     sound = difference >= -1 && difference < std::int32_t(count);
-    item.versionDifference.push_back(difference);
   }
   for (std::uint64_t d = 0; sound && d < count; ++d) {
     const auto size = std::uint32_t(in.Integer("the version table"));
     sound = size <= end - offset;
-    item.differences.push_back({offset, size});
     offset += size;
   }
-  if (!sound || offset != end) {
-    RaisePatcherError(PatcherFailure::kBadValue,
-                      "The update data is damaged: the version table of item " +
-                          std::to_string(number) + " is wrong.");
-  }
+  item.differenceCount = std::uint32_t(count);
+  if (!sound || offset != end) in.Damaged("the version table", std::int32_t(count));
   in.Skip(end - in.Position(), "the data");
 }
 
@@ -176,7 +167,7 @@ PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t ver
   item.dataOffset = in.Position();
   if (item.dataKind == kDataVersions) {
     if (item.dataSize > in.Remaining()) in.Skip(item.dataSize, "the data");
-    ReadVersionTable(in, item, versions, number);
+    CheckVersionTable(in, item, versions);
   } else {
     in.Skip(item.dataSize, "the data");
   }
