@@ -1,7 +1,8 @@
 #!/bin/bash
 # Sets up what is missing, builds the suite natively (plain and with ASan and
-# UBSan), for x86_64 and for i686, runs the unit tests natively and under
-# wine64, runs each fuzz target briefly, and prints each runner's summary.
+# UBSan), for x86_64 and for i686, checks the patcher runtime against its size
+# budgets, runs the unit tests natively and under wine64, runs each fuzz
+# target briefly, and prints each runner's summary.
 # Exits non-zero on any failure.
 #
 #   scripts/test.sh                 everything
@@ -25,6 +26,14 @@ scripts/check-layers.sh || failures+=("layer check")
 for build in x86_64 native asan i686; do
   mw_build "$build" || failures+=("build $build")
 done
+# Every patcher carries the runtime: a build over its size budget fails.
+if bash bench/runtime-size.sh x86_64 i686 >/tmp/mw-runtime-size.$$ 2>&1; then
+  summaries+=("runtime size: $(grep -c within /tmp/mw-runtime-size.$$) builds within their budgets")
+else
+  grep -E 'OVER|not built' /tmp/mw-runtime-size.$$
+  failures+=("runtime size")
+fi
+rm -f /tmp/mw-runtime-size.$$
 
 # run_runner LABEL COMMAND...: runs one test runner and keeps its summary.
 run_runner() {

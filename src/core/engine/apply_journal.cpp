@@ -26,6 +26,11 @@ std::string MirrorName(const PatcherItemRecord& item) {
   return mirror + "\\" + item.Name;
 }
 
+// A field that may be empty, which a journal line cannot hold.
+std::string_view OrDash(const std::string& field) {
+  return field.empty() ? std::string_view("-") : std::string_view(field);
+}
+
 std::string Trimmed(std::string folder) {
   folder = platform::FromNativePath(folder);
   while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
@@ -72,11 +77,12 @@ void ApplyLog::Line(const std::string& text) noexcept {
 
 std::string Shown(const std::string& path) { return platform::ToNativePath(path); }
 
-std::string JournalLine(const std::vector<std::string>& fields) {
+std::string JournalLine(const std::vector<std::string_view>& fields) {
   std::string line;
   for (const auto& field : fields) {
-    if (field.find_first_of("\t\r\n") != std::string::npos) {
-      throw ApplyFailure("The name " + Shown(field) + " cannot be recorded in the journal.");
+    if (field.find_first_of("\t\r\n") != std::string_view::npos) {
+      throw ApplyFailure("The name " + Shown(std::string(field)) +
+                         " cannot be recorded in the journal.");
     }
     line += field;
     line += '\t';
@@ -172,7 +178,7 @@ void ApplyJournal::Open(const std::string& heading, const std::string& backupFol
   if (backupFolder_.empty()) MakeFolders(folder_ + "\\undo");
 }
 
-void ApplyJournal::Write(std::vector<std::string> fields) {
+void ApplyJournal::Write(const std::vector<std::string_view>& fields) {
   const std::string line = JournalLine(fields);
   try {
     file_->Write(line.data(), line.size());
@@ -194,16 +200,17 @@ std::string ApplyJournal::FreshPath(const std::string& target) {
 }
 
 void ApplyJournal::BeginItem(const JournalItem& item) {
-  std::vector<std::string> fields = {"item",
-                                     std::to_string(item.index + 1),
-                                     item.kind,
-                                     item.target,
-                                     item.fresh.empty() ? "-" : item.fresh,
-                                     item.copy.empty() ? "-" : item.copy,
-                                     item.existed ? "1" : "0",
-                                     item.readOnly ? "1" : "0"};
+  const std::string number = std::to_string(item.index + 1);
+  std::vector<std::string_view> fields = {"item",
+                                          number,
+                                          item.kind,
+                                          item.target,
+                                          OrDash(item.fresh),
+                                          OrDash(item.copy),
+                                          item.existed ? "1" : "0",
+                                          item.readOnly ? "1" : "0"};
   fields.insert(fields.end(), item.folders.begin(), item.folders.end());
-  Write(std::move(fields));
+  Write(fields);
 }
 
 void ApplyJournal::SaveCopy(const std::string& target, const std::string& copy) {
@@ -221,7 +228,8 @@ void ApplyJournal::SaveCopy(const std::string& target, const std::string& copy) 
 }
 
 void ApplyJournal::Mark(const char* what, std::size_t index) {
-  Write({what, std::to_string(index + 1)});
+  const std::string number = std::to_string(index + 1);
+  Write({what, number});
 }
 
 bool ApplyJournal::Rollback(IApplyHost& host, std::string& problems) {

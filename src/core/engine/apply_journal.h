@@ -150,7 +150,7 @@ class ApplyJournal {
   std::string BackupFolderUsed() const { return backupTaken_ ? backupFolder_ : std::string(); }
 
  private:
-  void Write(std::vector<std::string> fields);
+  void Write(const std::vector<std::string_view>& fields);
 
   ApplyLog& log_;
   std::string home_;
@@ -184,7 +184,7 @@ RecoveryResult RestoreInterruptedUpdates(const FolderMap& folders, IApplyHost& h
 
 // The journal's line format: fields joined by tabs with the check appended,
 // and the fields of a line that passes its check (nullopt otherwise).
-std::string JournalLine(const std::vector<std::string>& fields);
+std::string JournalLine(const std::vector<std::string_view>& fields);
 std::optional<std::vector<std::string>> ParseJournalLine(std::string_view line);
 
 }  // namespace mw
