@@ -134,14 +134,12 @@ void CheckVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t ver
   const std::uint64_t count = sound ? std::uint32_t(in.Integer("the version table")) : 0;
   sound = sound && count >= 1 && count <= versions && 4 * (versions + 1 + count) <= item.dataSize;
   std::uint64_t offset = item.dataOffset + 4 * (versions + 1 + count);
-  for (std::size_t v = 0; sound && v < versions; ++v) {
-    const std::int32_t difference = in.Integer("the version table");
-    sound = difference >= -1 && difference < std::int32_t(count);
-  }
-  for (std::uint64_t d = 0; sound && d < count; ++d) {
-    const auto size = std::uint32_t(in.Integer("the version table"));
-    sound = size <= end - offset;
-    offset += size;
+  // Each version's difference, then each difference's size.
+  for (std::uint64_t i = 0; sound && i < versions + count; ++i) {
+    const std::int32_t value = in.Integer("the version table");
+    const auto size = std::uint32_t(value);
+    sound = i < versions ? value >= -1 && value < std::int32_t(count) : size <= end - offset;
+    if (i >= versions) offset += size;
   }
   item.differenceCount = std::uint32_t(count);
   if (!sound || offset != end) in.Damaged("the version table", std::int32_t(count));
