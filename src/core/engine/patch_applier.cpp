@@ -71,9 +71,12 @@ class Applier {
         log_(options.writeLog, options.logFile.empty() ? DefaultFile("Mendwell Update Log", ".txt")
                                                        : options.logFile),
         journal_(log_, JournalHome(options.folders)),
-        options_(options) {}
+        options_(options),
+        planned_(data.items.size()) {
+    result_.items.resize(data.items.size());
+  }
 
-  ApplyResult Run();
+  ApplyResult Run();  // once: the result moves out
 
  private:
   static std::string DefaultFile(const std::string& stem, const std::string& extension) {
@@ -547,13 +550,11 @@ bool Applier::Recover() {
 
 ApplyResult Applier::Run() {
   const std::size_t count = data_.items.size();
-  result_.items.resize(count);
-  planned_.resize(count);
   const auto now = platform::LogTimestamp();
   log_.Line(now.date + " " + now.time + ": update of " + data_.header.ApplicationName + " from " +
             OldVersionsText(data_.header) + " to " + data_.header.NewVersionName +
             (transaction_ ? " (all or nothing)" : " (partial update allowed)"));
-  if (!Recover()) return result_;
+  if (!Recover()) return std::move(result_);
   for (std::size_t i = 0; i < count; ++i) Plan(i);
 
   bool anyRefused = false;
@@ -672,7 +673,7 @@ ApplyResult Applier::Run() {
     PruneBackups();
   }
   log_.Line(result_.message);
-  return result_;
+  return std::move(result_);
 }
 
 }  // namespace
