@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/engine/old_version_files.h"
 #include "core/engine/patcher_writer.h"
 #include "platform/delta_files.h"
 #include "platform/file_system.h"
@@ -103,10 +104,13 @@ void AddItem(CPatchSet& set, std::int16_t action, const std::string& path, const
 }
 
 void WriteTestPatcher(const CPatchSet& set, const std::string& workFolder,
-                      const std::string& patcherPath) {
-  const std::string runtime = Join(workFolder, "runtime.exe");
+                      const std::string& patcherPath, const std::string& runtimeFile) {
+  std::string runtime = runtimeFile;
+  if (runtime.empty()) {
+    runtime = Join(workFolder, "runtime.exe");
+    platform::WriteWholeFile(runtime, MakePeImage({}));
+  }
   const std::string empty = Join(workFolder, "empty.tmp");
-  platform::WriteWholeFile(runtime, MakePeImage({}));
   platform::WriteWholeFile(empty, "");
   std::vector<std::optional<std::string>> data;
   for (const auto& item : set.Items) {
@@ -115,6 +119,23 @@ void WriteTestPatcher(const CPatchSet& set, const std::string& workFolder,
       continue;
     }
     const std::string output = Join(workFolder, "item" + std::to_string(data.size()) + ".ptc");
+    if (item->PatchAction == kActionUpdate && set.OldVersionCount() > 1) {
+      // The kind-4 data: the version table, then one difference per distinct old file.
+      const VersionDifferencePlan plan = PlanVersionDifferences(*item, set.OldVersionCount());
+      std::vector<std::uint32_t> sizes;
+      std::string differences;
+      for (const std::string& old : plan.oldFiles) {
+        const std::string part = output + "." + std::to_string(sizes.size());
+        platform::DiffFiles(old.empty() ? empty : old, item->NewFileName, part);
+        const std::string bytes = platform::ReadWholeFile(part).value_or("");
+        sizes.push_back(static_cast<std::uint32_t>(bytes.size()));
+        differences += bytes;
+      }
+      platform::WriteWholeFile(output,
+                               VersionTableBytes(plan.versionDifference, sizes) + differences);
+      data.push_back(output);
+      continue;
+    }
     platform::DiffFiles(item->PatchAction == kActionAdd ? empty : item->OldFilename,
                         item->NewFileName, output);
     data.push_back(output);

@@ -38,8 +38,11 @@ void AddItem(CPatchSet& set, std::int16_t action, const std::string& path, const
              const std::string& oldFile, const std::string& newFile);
 
 // Writes a patcher for the set's items to patcherPath; workFolder takes the
-// runtime image and the compiler outputs. Raises the engine's errors.
+// runtime image and the compiler outputs. runtimeFile: a real runtime to
+// carry ("" makes a small PE image that only reads). A set of several old
+// versions gets the versions record of each update item. Raises the engine's
+// errors.
 void WriteTestPatcher(const CPatchSet& set, const std::string& workFolder,
-                      const std::string& patcherPath);
+                      const std::string& patcherPath, const std::string& runtimeFile = "");
 
 }  // namespace mw::test

@@ -225,7 +225,7 @@ TEST(ItemPageRulesTest, EditChecksAllowTheItemItselfButNoOther) {
 
 TEST(ItemPageRulesTest, WriteBackByKindKeepsTheAction) {
   ItemPageValues values = V(" C:\\o\\x.dll ", " C:\\n\\x.dll ", " y.dll ", "{app}\\bin\\");
-  CPatchItem update{"", "", "", "", kActionUpdate, 0, 0};
+  CPatchItem update{"", "", "", "", kActionUpdate, 0, 0, {}};
   WriteBackItem(update, values, kReregister, 1);
   EXPECT_EQ(update.OldFilename, "C:\\o\\x.dll");
   EXPECT_EQ(update.NewFileName, "C:\\n\\x.dll");
@@ -235,13 +235,13 @@ TEST(ItemPageRulesTest, WriteBackByKindKeepsTheAction) {
   EXPECT_EQ(update.Force, 0);
   EXPECT_EQ(update.PatchAction, kActionUpdate);
 
-  CPatchItem add{"", "old", "", "", kActionAdd, 0, 0};
+  CPatchItem add{"", "old", "", "", kActionAdd, 0, 0, {}};
   WriteBackItem(add, values, kRegisterAfterCopy, 1);
   EXPECT_EQ(add.NewFileName, "C:\\n\\x.dll");
   EXPECT_EQ(add.OldFilename, "old");
   EXPECT_EQ(add.Force, 1);
 
-  CPatchItem remove{"new", "old", "", "", kActionRemove, 0, 0};
+  CPatchItem remove{"new", "old", "", "", kActionRemove, 0, 0, {}};
   WriteBackItem(remove, values, kUnregisterBeforeRemove, 1);
   EXPECT_EQ(remove.NewFileName, "new");
   EXPECT_EQ(remove.Name, "y.dll");

@@ -217,7 +217,7 @@ TEST(PatcherReaderTest, FieldsThatLieAreRefusedEvenWithAMatchingChecksum) {
        PatcherFailure::kBadMarker},
       {"data of the first format, names in a code page",
        [&](std::string& b, auto&) { b[header + 4] = '1'; }, PatcherFailure::kBadMarker},
-      {"data of a later format", [&](std::string& b, auto&) { b[header + 4] = '4'; },
+      {"data of a later format", [&](std::string& b, auto&) { b[header + 4] = '5'; },
        PatcherFailure::kBadMarker},
       {"no header marker at all", [&](std::string& b, auto&) { b[header + 1] = 'X'; },
        PatcherFailure::kBadMarker},

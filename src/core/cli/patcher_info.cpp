@@ -68,6 +68,8 @@ std::string DataKindName(std::int32_t dataKind) {
       return "remove";
     case kDataUpdate:
       return "update";
+    case kDataVersions:
+      return "versions";
     case kDataNone:
       return "no data";
     default:
@@ -81,7 +83,11 @@ std::string DescribePatcher(const PatcherData& data) {
   text += Field("Runtime", std::to_string(data.runtimeSize) + " bytes");
   text += Field("Checksum", Hex32(data.checksum) + " (verified)");
   text += Field("Application", header.ApplicationName);
-  text += Field("Old version", header.OldVersionName);
+  if (header.ExtraOldVersionNames.empty()) {
+    text += Field("Old version", header.OldVersionName);
+  } else {
+    text += Field("Old versions", OldVersionsText(header));
+  }
   text += Field("New version", header.NewVersionName);
   text += Field("Default folder", header.DefaultAppPath);
   text += Field("Partial update", header.PartialUpdateAllowed != 0 ? "allowed" : "not allowed");
@@ -105,6 +111,10 @@ std::string DescribePatcher(const PatcherData& data) {
                        PadRight(DataKindName(item.dataKind), 8) + " " + item.Path + "\\" +
                        item.Name;
     if (item.dataKind != kDataRemove) line += "  " + std::to_string(item.dataSize) + " bytes";
+    if (item.dataKind == kDataVersions) {
+      line += ", " + std::to_string(item.differenceCount) + " difference" +
+              (item.differenceCount == 1 ? "" : "s");
+    }
     const std::string registration = RegisterName(item.RegisterServer);
     if (!registration.empty()) line += "  " + registration;
     if (item.Force != 0) line += "  overwrite";

@@ -1,10 +1,9 @@
-// A map keyed by text, kept as a vector sorted by key: for the few entries of
-// a folder table or a journal it finds as quickly as a tree, and its code is a
-// fraction of the tree's, which counts in the patcher runtime (its size has a
-// budget). Iteration runs in key order, as with std::map.
+// A map keyed by text, kept as a vector in the order of insertion: for the
+// few entries of a folder table it finds as quickly as a tree, and its code is
+// a fraction of the tree's, which counts in the patcher runtime (its size has
+// a budget). Iteration runs in the order the keys were first set.
 #pragma once
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,13 +24,16 @@ class TextMap {
   }
 
   Value& operator[](std::string_view key) {
-    const auto at = entries_.begin() + Position(key);
-    if (at != entries_.end() && at->first == key) return at->second;
-    return entries_.insert(at, Entry(std::string(key), Value()))->second;
+    for (Entry& entry : entries_) {
+      if (entry.first == key) return entry.second;
+    }
+    return entries_.emplace_back(std::string(key), Value()).second;
   }
   const_iterator find(std::string_view key) const {
-    const auto at = entries_.begin() + Position(key);
-    return at != entries_.end() && at->first == key ? at : entries_.end();
+    // A plain loop: std::find_if unrolls itself into four times the code.
+    auto at = entries_.begin();
+    while (at != entries_.end() && at->first != key) ++at;
+    return at;
   }
   std::size_t count(std::string_view key) const { return find(key) != entries_.end() ? 1 : 0; }
 
@@ -41,12 +43,6 @@ class TextMap {
   const_iterator end() const { return entries_.end(); }
 
  private:
-  // Where the key is, or where it would go.
-  std::size_t Position(std::string_view key) const {
-    const auto before = [](const Entry& entry, std::string_view text) { return entry.first < text; };
-    return std::lower_bound(entries_.begin(), entries_.end(), key, before) - entries_.begin();
-  }
-
   std::vector<Entry> entries_;
 };
 

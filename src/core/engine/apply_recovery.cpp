@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/common/error.h"
-#include "core/common/text_map.h"
 #include "core/engine/apply_journal.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -13,6 +12,7 @@ namespace mw {
 namespace {
 
 struct JournalEntry {
+  std::string number;  // the item's number in the run, which later lines name
   std::string kind;
   std::string target;
   std::string fresh;
@@ -35,7 +35,6 @@ struct ReadJournal {
 // can only have cut the last one short.
 ReadJournal Parse(const std::string& text) {
   ReadJournal journal;
-  TextMap<std::size_t> byNumber;
   std::size_t at = 0;
   bool first = true;
   while (at < text.size()) {
@@ -62,13 +61,16 @@ ReadJournal Parse(const std::string& text) {
       entry.existed = (*fields)[6] == "1";
       entry.readOnly = (*fields)[7] == "1";
       entry.folders.assign(fields->begin() + 8, fields->end());
-      byNumber[(*fields)[1]] = journal.items.size();
+      entry.number = (*fields)[1];
       journal.items.push_back(std::move(entry));
-    } else if (fields->size() >= 2 && byNumber.count((*fields)[1])) {
-      JournalEntry& entry = journal.items[byNumber[(*fields)[1]]];
-      if (what == "ready") entry.ready = true;
-      if (what == "unregistered") entry.unregistered = true;
-      if (what == "registered") entry.registered = true;
+    } else if (fields->size() >= 2) {
+      // A mark follows its item closely, so the search starts at the latest.
+      auto entry = journal.items.rbegin();
+      while (entry != journal.items.rend() && entry->number != (*fields)[1]) ++entry;
+      if (entry == journal.items.rend()) continue;
+      if (what == "ready") entry->ready = true;
+      if (what == "unregistered") entry->unregistered = true;
+      if (what == "registered") entry->registered = true;
     }
   }
   return journal;
@@ -219,7 +221,9 @@ RecoveryResult RestoreInterruptedUpdates(const FolderMap& folders, IApplyHost& h
     std::string home = platform::FromNativePath(given);
     while (home.size() > 1 && home.back() == '\\') home.pop_back();
     const std::string folder = home + "\\" + std::string(kJournalFolderName);
-    if (std::find(seen.begin(), seen.end(), folder) != seen.end()) continue;
+    bool again = false;  // two tokens for one folder
+    for (const std::string& earlier : seen) again |= earlier == folder;
+    if (again) continue;
     seen.push_back(folder);
     if (!platform::FolderExists(folder)) continue;
     RecoveryResult one;

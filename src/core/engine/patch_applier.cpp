@@ -23,7 +23,9 @@ using platform::FileOpStatus;
 struct PlannedItem {
   std::optional<std::string> target;
   std::string root;  // the folder of the item's token (or drive path) that is never removed
-  delta::DeltaHeader header;  // of kDataAdd and kDataUpdate items
+  delta::DeltaHeader header;  // of the difference to apply
+  DifferenceSlice data;       // the difference to apply
+  bool fromEmpty = false;     // made from an empty old file, not from the target
   bool exists = false;
   bool readOnly = false;
   bool toApply = false;
@@ -69,9 +71,12 @@ class Applier {
         log_(options.writeLog, options.logFile.empty() ? DefaultFile("Mendwell Update Log", ".txt")
                                                        : options.logFile),
         journal_(log_, JournalHome(options.folders)),
-        options_(options) {}
+        options_(options),
+        planned_(data.items.size()) {
+    result_.items.resize(data.items.size());
+  }
 
-  ApplyResult Run();
+  ApplyResult Run();  // once: the result moves out
 
  private:
   static std::string DefaultFile(const std::string& stem, const std::string& extension) {
@@ -83,6 +88,8 @@ class Applier {
   std::string PrepareBackups();
   void PruneBackups();
   void Plan(std::size_t index);
+  void PlanVersions(std::size_t index);
+  bool ReadDifferenceHeader(std::size_t index, const DifferenceSlice& data);
   void ApplyItem(std::size_t index, AppliedChange& change, StepEnd& end);
   StepEnd ApplyNewFile(std::size_t index, AppliedChange& change);
   StepEnd ApplyRemove(std::size_t index, AppliedChange& change);
@@ -125,8 +132,8 @@ std::string Applier::PrepareBackups() {
                                : platform::FromNativePath(options_.backupRoot);
   const std::string home = ApplicationBackupFolder(root, data_.header.ApplicationName);
   const std::string run =
-      UnusedRunFolder(home, BackupRunName(data_.header.OldVersionName, data_.header.NewVersionName,
-                                          platform::LogTimestamp()));
+      UnusedRunFolder(home, BackupRunName(OldVersionsText(data_.header),
+                                          data_.header.NewVersionName, platform::LogTimestamp()));
   try {
     if (root.empty()) throw ApplyFailure("the system names no folder for them.");
     madeForBackups_ = MakeFolders(run);
@@ -179,14 +186,9 @@ void Applier::Plan(std::size_t index) {
     plan.toApply = true;
     return;
   }
-  try {
-    SliceSource patch(patcher_, item.dataOffset, item.dataSize);
-    std::uint64_t payload = 0;
-    plan.header = delta::DecodeDeltaHeader(patch, payload);
-  } catch (...) {
-    return Set(index, ItemOutcome::kRefused,
-               "The update's data for this file is damaged: " + CurrentErrorText());
-  }
+  if (item.dataKind == kDataVersions) return PlanVersions(index);
+  plan.fromEmpty = item.dataKind == kDataAdd;
+  if (!ReadDifferenceHeader(index, {item.dataOffset, item.dataSize})) return;
   const delta::DeltaHeader& header = plan.header;
   if (plan.exists) {
     const auto identity = IdentityIfSizeIn(target, {header.newSize, header.oldSize});
@@ -202,6 +204,75 @@ void Applier::Plan(std::size_t index) {
     return Set(index, ItemOutcome::kRefused, "The file to update is missing.");
   }
   plan.toApply = true;
+}
+
+// An item of several old versions: the file's size and hash tell which
+// version's difference applies; a missing file takes the one made from an
+// empty file, which a version without the file has. The file is read once,
+// and only when its size is one that the item knows.
+void Applier::PlanVersions(std::size_t index) {
+  const PatcherItemRecord& item = data_.items[index];
+  PlannedItem& plan = planned_[index];
+  const std::string& target = *plan.target;
+  std::optional<delta::SourceIdentity> identity;
+  // The table (patcher_format.h): the count, each version's difference, the sizes.
+  const std::size_t versions = data_.header.OldVersionCount();
+  const auto at = [&](std::uint64_t field) {
+    return PatcherIntegerAt(patcher_, item.dataOffset + 4 * field);
+  };
+  const auto count = std::uint32_t(at(0));
+  std::uint64_t offset = item.dataOffset + 4 * (1 + versions + count);
+  std::uint32_t found = 0;
+  for (; found < count; ++found) {
+    const auto size = std::uint32_t(at(1 + versions + found));
+    if (!ReadDifferenceHeader(index, {offset, size})) return;
+    offset += size;
+    const delta::DeltaHeader& header = plan.header;
+    if (!identity) {
+      delta::MemorySource nothing("");
+      identity = plan.exists ? IdentityIfSizeIn(target, {header.oldSize, header.newSize})
+                             : delta::IdentifySource(nothing);
+    }
+    if (!identity) continue;
+    if (plan.exists && Matches(*identity, header.newSize, header.newHash)) {
+      return Set(index, ItemOutcome::kAlreadyCurrent, "The file is already at its new version.");
+    }
+    if (Matches(*identity, header.oldSize, header.oldHash)) break;
+  }
+  // Names quoted: the versions the update knows, and those whose file this is.
+  std::string known;
+  std::string& shown = result_.items[index].oldVersion;
+  for (std::size_t v = 0; v < versions; ++v) {
+    const std::string& name = data_.header.OldVersionNameAt(v);
+    known.append(v ? ", '" : "'").append(name).append("'");
+    if (at(1 + v) == std::int32_t(found)) {
+      shown.append(shown.empty() ? "'" : " / '").append(name).append("'");
+    }
+  }
+  if (found == count) {
+    known.insert(0, plan.exists ? " is none of the versions that this update knows: "
+                                : " is missing; every version that this update knows has it: ");
+    return Set(index, ItemOutcome::kRefused, "The file " + Shown(target) + known + ".");
+  }
+  plan.fromEmpty = !plan.exists;
+  plan.toApply = true;
+}
+
+// The item's difference at `data` becomes the plan's, its header read; false
+// (the item refused) when it is damaged.
+bool Applier::ReadDifferenceHeader(std::size_t index, const DifferenceSlice& data) {
+  PlannedItem& plan = planned_[index];
+  plan.data = data;
+  try {
+    SliceSource patch(patcher_, data.offset, data.size);
+    std::uint64_t payload = 0;
+    plan.header = delta::DecodeDeltaHeader(patch, payload);
+    return true;
+  } catch (...) {
+    Set(index, ItemOutcome::kRefused,
+        "The update's data for this file is damaged: " + CurrentErrorText());
+    return false;
+  }
 }
 
 StepEnd Applier::RetryWhileInUse(const std::string& target, FunctionRef<FileOpStatus()> step) {
@@ -281,10 +352,10 @@ StepEnd Applier::ApplyNewFile(std::size_t index, AppliedChange& change) {
   const std::string& fresh = record.fresh;
   try {
     {
-      SliceSource patch(patcher_, item.dataOffset, item.dataSize);
+      SliceSource patch(patcher_, plan.data.offset, plan.data.size);
       delta::MemorySource empty("");
       std::unique_ptr<platform::FileSource> old;
-      if (item.dataKind == kDataUpdate) old = platform::FileSource::Open(target);
+      if (!plan.fromEmpty) old = platform::FileSource::Open(target);
       auto sink = platform::UpdatableFile::CreateNew(fresh);
       delta::ApplyDelta(old ? static_cast<delta::ByteSource&>(*old) : empty, patch, *sink);
       sink->Close();
@@ -479,13 +550,11 @@ bool Applier::Recover() {
 
 ApplyResult Applier::Run() {
   const std::size_t count = data_.items.size();
-  result_.items.resize(count);
-  planned_.resize(count);
   const auto now = platform::LogTimestamp();
   log_.Line(now.date + " " + now.time + ": update of " + data_.header.ApplicationName + " from " +
-            data_.header.OldVersionName + " to " + data_.header.NewVersionName +
+            OldVersionsText(data_.header) + " to " + data_.header.NewVersionName +
             (transaction_ ? " (all or nothing)" : " (partial update allowed)"));
-  if (!Recover()) return result_;
+  if (!Recover()) return std::move(result_);
   for (std::size_t i = 0; i < count; ++i) Plan(i);
 
   bool anyRefused = false;
@@ -497,8 +566,8 @@ ApplyResult Applier::Run() {
   std::string journalFailure;
   if (anyToApply && !(transaction_ && anyRefused)) {
     try {
-      journal_.Open(data_.header.ApplicationName + " from " + data_.header.OldVersionName + " to " +
-                        data_.header.NewVersionName,
+      journal_.Open(data_.header.ApplicationName + " from " + OldVersionsText(data_.header) +
+                        " to " + data_.header.NewVersionName,
                     PrepareBackups());
     } catch (const ApplyFailure& failure) {
       journalFailure = failure.what();
@@ -546,7 +615,10 @@ ApplyResult Applier::Run() {
       switch (end) {
         case StepEnd::kDone:
           Set(i, ItemOutcome::kDone,
-              data_.items[i].dataKind == kDataRemove ? "Removed." : "Written.");
+              data_.items[i].dataKind == kDataRemove ? "Removed."
+              : result_.items[i].oldVersion.empty()
+                  ? "Written."
+                  : "Written from version " + result_.items[i].oldVersion + ".");
           break;
         case StepEnd::kPending:
           Set(i, ItemOutcome::kPendingRestart, "The file is in use.");
@@ -601,7 +673,7 @@ ApplyResult Applier::Run() {
     PruneBackups();
   }
   log_.Line(result_.message);
-  return result_;
+  return std::move(result_);
 }
 
 }  // namespace

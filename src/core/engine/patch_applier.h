@@ -8,7 +8,9 @@
 //      leave its folder is refused.
 //   2. Without PartialUpdateAllowed, every item is checked before anything is
 //      written: each update's old file must match its size and hash (or be
-//      the new version already) and each item's data must be readable. Any
+//      the new version already) and each item's data must be readable. An
+//      item of several old versions takes the difference of the version its
+//      file matches, and is refused when it matches none. Any
 //      refusal refuses the whole patcher (kRefused) with nothing changed.
 //   3. Items are applied in order, each one announced first in the journal
 //      on disk. An update writes the new file to a temporary file beside the
@@ -62,6 +64,9 @@ struct ItemResult {
   std::string destination;  // the resolved full path, or Path\Name when unresolved
   ItemOutcome outcome = ItemOutcome::kSkipped;
   std::string message;  // what happened, one line for the user and the log
+  // An item of several old versions: the name(s) of the version its file was
+  // found in, quoted ("'1.1'", or "'1.0' / '1.1'" when they share the file).
+  std::string oldVersion;
 };
 
 struct ApplyResult {

@@ -114,6 +114,11 @@ class CPatchEngine {
   void WriteItem(const CPatchItem& item, const std::function<CompiledDifference()>& compile,
                  BuildState& build, ProcedureTrap& trap, EngineEventRaiser& raise);
   CompiledDifference CompileDifference(const CPatchItem& item) const;
+  CompiledDifference CompileVersionDifferences(const CPatchItem& item) const;
+  // The difference from oldFile to newFile into outputFile, from the cache
+  // when it has it (true) or from the patch compiler.
+  bool CompilePair(const std::string& oldFile, const std::string& newFile,
+                   const std::string& outputFile) const;
   void RunCompiler(const std::string& oldFile, const std::string& newFile,
                    const std::string& outputFile) const;
   void ReportCachedDifferences(BuildState& build, EngineEventRaiser& raise);

@@ -4,6 +4,7 @@
 #include "core/engine/engine_event_raiser.h"
 #include "core/engine/helpers/file.h"
 #include "core/engine/helpers/resource_binary_file.h"
+#include "core/engine/old_version_files.h"
 #include "core/engine/patch_engine.h"
 #include "core/engine/patch_engine_build_state.h"
 #include "platform/file_system.h"
@@ -74,26 +75,23 @@ bool CPatchEngine::ConfirmOverwrite(const std::string& out, EngineEventRaiser& r
 bool CPatchEngine::CheckConsistency(EngineEventRaiser& raise) {
   raise.StatusText("Checking patch set consistency...");
   raise.AddStatusLine("Checking patch set consistency...");
-  if (!TestFilesAvailability(true)) {
+  const bool available = TestFilesAvailability(true);
+  // A set of several old versions: what would make a patcher that cannot
+  // tell its versions apart, or a missing old file named with its version.
+  const std::vector<std::string> problems = OldVersionProblems(set_);
+  if (!available || !problems.empty()) {
     raise.AddStatusText(" INCONSISTENT");
+    for (const std::string& problem : problems) raise.AddStatusLine("Build failed - " + problem);
     raise.AddStatusLine("Build failed.");
-    Ask("Not all the patch set's files exist - please use the 'Test Files Availability' feature "
-        "first.",
-        PromptButtons::Ok, PromptIcon::Critical);
-    raise.StatusText("");
-    return false;
-  }
-  if (set_.OldVersionCount() > 1) {
-    // The patcher's data holds one difference an item; a set of several old
-    // versions is kept and edited, but not built into a patcher that would
-    // serve only its first version.
-    raise.AddStatusText(" INCONSISTENT");
-    raise.AddStatusLine("Build failed - the patch set brings " +
-                        std::to_string(set_.OldVersionCount()) +
-                        " old versions to the new one; a patcher serves one old version.");
-    Ask("This patch set brings several old versions to the new one. A patcher serves one old "
-        "version: compare each old version with the new one for a patch set of its own.",
-        PromptButtons::Ok, PromptIcon::Critical);
+    if (problems.empty()) {
+      Ask("Not all the patch set's files exist - please use the 'Test Files Availability' "
+          "feature first.",
+          PromptButtons::Ok, PromptIcon::Critical);
+    } else {
+      std::string text = "The patcher cannot be built:";
+      for (const std::string& problem : problems) text += "\r\n- " + problem;
+      Ask(text, PromptButtons::Ok, PromptIcon::Critical);
+    }
     raise.StatusText("");
     return false;
   }

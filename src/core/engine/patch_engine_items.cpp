@@ -5,10 +5,12 @@
 #include "core/common/trap.h"
 #include "core/delta/compiler_command.h"
 #include "core/engine/engine_event_raiser.h"
+#include "core/engine/old_version_files.h"
 #include "core/engine/patch_engine.h"
 #include "core/engine/patch_engine_build_state.h"
 #include "core/engine/patcher_format.h"
 #include "core/engine/work_ahead.h"
+#include "platform/file_stream.h"
 #include "platform/file_system.h"
 
 namespace mw {
@@ -93,27 +95,86 @@ void CPatchEngine::WriteItem(const CPatchItem& item,
 CPatchEngine::CompiledDifference CPatchEngine::CompileDifference(const CPatchItem& item) const {
   CompiledDifference difference;
   if (!NeedsCompiler(item)) return difference;
+  if (item.PatchAction == kActionUpdate && set_.OldVersionCount() > 1) {
+    return CompileVersionDifferences(item);
+  }
   try {
     if (item.PatchAction == kActionAdd) difference.emptyOldFile = tempFile_.GetTempFile();
     difference.outputFile = tempFile_.GetTempFile();
     const std::string& oldFile =
         item.PatchAction == kActionAdd ? difference.emptyOldFile : item.OldFilename;
-    std::optional<DifferenceKey> key;
-    if (cache_) {
-      // A file that cannot be read is the compiler's to report.
-      try {
-        key = DifferenceKeyOf(oldFile, item.NewFileName);
-      } catch (...) {
-      }
-    }
-    if (key && cache_->Fetch(*key, difference.outputFile)) {
-      difference.fromCache = true;
-      return difference;
-    }
-    RunCompiler(oldFile, item.NewFileName, difference.outputFile);
-    if (key) cache_->Store(*key, difference.outputFile);
+    difference.fromCache = CompilePair(oldFile, item.NewFileName, difference.outputFile);
     return difference;
   } catch (...) {
+    difference.RemoveFiles();
+    throw;
+  }
+}
+
+bool CPatchEngine::CompilePair(const std::string& oldFile, const std::string& newFile,
+                               const std::string& outputFile) const {
+  std::optional<DifferenceKey> key;
+  if (cache_) {
+    // A file that cannot be read is the compiler's to report.
+    try {
+      key = DifferenceKeyOf(oldFile, newFile);
+    } catch (...) {
+    }
+  }
+  if (key && cache_->Fetch(*key, outputFile)) return true;
+  RunCompiler(oldFile, newFile, outputFile);
+  if (key) cache_->Store(*key, outputFile);
+  return false;
+}
+
+// One difference per distinct old file, then the item's data as the patcher
+// holds it (patcher_format.h): the version table and the differences. When a
+// run leaves no output, neither does the item (data kind 0).
+CPatchEngine::CompiledDifference CPatchEngine::CompileVersionDifferences(
+    const CPatchItem& item) const {
+  const VersionDifferencePlan plan = PlanVersionDifferences(item, set_.OldVersionCount());
+  CompiledDifference difference;
+  std::vector<std::string> parts;
+  const auto removeParts = [&] {
+    for (const std::string& part : parts) platform::RemoveFile(part);
+  };
+  try {
+    difference.fromCache = true;
+    std::vector<std::uint32_t> sizes;
+    for (const std::string& old : plan.oldFiles) {
+      if (old.empty() && difference.emptyOldFile.empty()) {
+        difference.emptyOldFile = tempFile_.GetTempFile();
+      }
+      parts.push_back(tempFile_.GetTempFile());
+      const std::string& from = old.empty() ? difference.emptyOldFile : old;
+      difference.fromCache =
+          CompilePair(from, item.NewFileName, parts.back()) && difference.fromCache;
+      const auto size =
+          platform::FileExists(parts.back()) ? platform::FileSize(parts.back()) : std::nullopt;
+      if (!size) {
+        removeParts();
+        difference.outputFile.clear();
+        return difference;
+      }
+      if (*size > 0x7FFFFFFFu) {
+        throw std::runtime_error("A difference for " + item.Name + " is too large for a patcher");
+      }
+      sizes.push_back(static_cast<std::uint32_t>(*size));
+    }
+    difference.outputFile = tempFile_.GetTempFile();
+    auto out = platform::UpdatableFile::Open(difference.outputFile);
+    const std::string table = VersionTableBytes(plan.versionDifference, sizes);
+    out->Write(table.data(), table.size());
+    for (std::size_t d = 0; d < parts.size(); ++d) {
+      if (CopyCompilerOutput(parts[d], *out) != sizes[d]) {
+        throw std::runtime_error(parts[d] + " changed while it was copied");
+      }
+    }
+    out->Close();
+    removeParts();
+    return difference;
+  } catch (...) {
+    removeParts();
     difference.RemoveFiles();
     throw;
   }
@@ -155,7 +216,8 @@ void CPatchEngine::AppendItemRecord(const CPatchItem& item, const std::string& c
       }
       size = *found;
     }
-    const std::int32_t kind = DataKindFor(item.PatchAction, hasOutput).value_or(kDataNone);
+    const std::int32_t kind =
+        DataKindFor(item.PatchAction, hasOutput, set_.OldVersionCount() > 1).value_or(kDataNone);
     const std::string record = ItemRecordBytes(item, kind, static_cast<std::uint32_t>(size));
     build.file->Write(record.data(), record.size());
     if (hasOutput && CopyCompilerOutput(compilerOutput, *build.file) != size) {

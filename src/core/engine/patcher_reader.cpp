@@ -1,5 +1,6 @@
 #include "core/engine/patcher_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/common/error.h"
@@ -95,9 +96,21 @@ class FieldReader {
 PatcherHeader ReadHeader(FieldReader& in) {
   PatcherHeader header;
   // Data of another format has another first marker.
-  in.Marker(kHeaderStartMarker, "at the start of the header");
+  const std::string start = in.Bytes(kMarkerSize, "the marker at the start of the header");
+  const bool versions = start == kVersionsHeaderStartMarker;
+  if (!versions && start != kHeaderStartMarker) {
+    RaisePatcherError(PatcherFailure::kBadMarker, "The update data is damaged: the marker " +
+                                                      std::string(kHeaderStartMarker) +
+                                                      " at the start of the header is missing.");
+  }
   header.ApplicationName = in.Text("the application name");
   header.OldVersionName = in.Text("the old version name");
+  if (versions) {
+    const std::int32_t further = in.IntegerIn(1, 0xFFFF, "the number of further old versions");
+    for (std::int32_t v = 0; v < further; ++v) {
+      header.ExtraOldVersionNames.push_back(in.Text("the name of an old version"));
+    }
+  }
   header.NewVersionName = in.Text("the new version name");
   header.PartialUpdateAllowed = in.Integer("the partial update option");
   header.HasAppPath = in.Integer("the application folder flag");
@@ -112,7 +125,28 @@ PatcherHeader ReadHeader(FieldReader& in) {
   return header;
 }
 
-PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
+// Checks the table at the start of a kind-4 item's data (patcher_format.h)
+// against the data's size; the differences stay where they lie.
+void CheckVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t versions) {
+  const std::uint64_t end = item.dataOffset + item.dataSize;
+  bool sound = 4 * (std::uint64_t(versions) + 1) <= item.dataSize;
+  // A negative count or size read unsigned is too large for the data.
+  const std::uint64_t count = sound ? std::uint32_t(in.Integer("the version table")) : 0;
+  sound = sound && count >= 1 && count <= versions && 4 * (versions + 1 + count) <= item.dataSize;
+  std::uint64_t offset = item.dataOffset + 4 * (versions + 1 + count);
+  // Each version's difference, then each difference's size.
+  for (std::uint64_t i = 0; sound && i < versions + count; ++i) {
+    const std::int32_t value = in.Integer("the version table");
+    const auto size = std::uint32_t(value);
+    sound = i < versions ? value >= -1 && value < std::int32_t(count) : size <= end - offset;
+    if (i >= versions) offset += size;
+  }
+  item.differenceCount = std::uint32_t(count);
+  if (!sound || offset != end) in.Damaged("the version table", std::int32_t(count));
+  in.Skip(end - in.Position(), "the data");
+}
+
+PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t versions) {
   in.SetItem("of item " + std::to_string(number));
   PatcherItemRecord item;
   in.Marker(kItemStartMarker, "at the start");
@@ -120,14 +154,21 @@ PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number) {
   item.Path = in.Text("the destination");
   item.RegisterServer = in.IntegerIn(0, 3, "the registration code");
   item.Force = in.IntegerIn(0, 1, "the overwrite flag");
-  item.dataKind = in.IntegerIn(kDataNone, kDataUpdate, "the data kind");
+  // Kind 4 belongs to data of several old versions only.
+  item.dataKind =
+      in.IntegerIn(kDataNone, versions > 1 ? kDataVersions : kDataUpdate, "the data kind");
   const std::int32_t size = in.Integer("the data size");
   const bool dataless = item.dataKind == kDataNone || item.dataKind == kDataRemove;
   if (size < 0 || (dataless && size != 0)) in.Damaged("the data size", size);
   in.Marker(kItemEndMarker, "at the end");
   item.dataSize = static_cast<std::uint32_t>(size);
   item.dataOffset = in.Position();
-  in.Skip(item.dataSize, "the data");
+  if (item.dataKind == kDataVersions) {
+    if (item.dataSize > in.Remaining()) in.Skip(item.dataSize, "the data");
+    CheckVersionTable(in, item, versions);
+  } else {
+    in.Skip(item.dataSize, "the data");
+  }
   in.SetItem("");
   return item;
 }
@@ -182,7 +223,9 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
                                                      " items its header names.");
   }
   data.items.reserve(static_cast<std::size_t>(data.header.itemCount));
-  for (std::int32_t i = 1; i <= data.header.itemCount; ++i) data.items.push_back(ReadItem(in, i));
+  for (std::int32_t i = 1; i <= data.header.itemCount; ++i) {
+    data.items.push_back(ReadItem(in, i, data.header.OldVersionCount()));
+  }
   const std::uint64_t dataEnd = in.Position();
   CheckEnd(in, signedPatcher);
   if (ChecksumOf(patcher, runtimeSize + kChecksumFieldSize, dataEnd) != data.checksum) {

@@ -77,9 +77,15 @@ std::string ReadDescriptionText(const std::string& readmeFile, bool richText) {
 
 std::string PatcherHeaderBytes(const CPatchSet& set, std::string_view description) {
   PatcherByteBuffer buffer;
-  buffer.AddStringToBuffer(kHeaderStartMarker);
+  // A set of one old version keeps format 3 byte for byte.
+  const bool versions = set.OldVersionCount() > 1;
+  buffer.AddStringToBuffer(versions ? kVersionsHeaderStartMarker : kHeaderStartMarker);
   AddText(buffer, set.ApplicationName);
   AddText(buffer, set.OldVersionName);
+  if (versions) {
+    buffer.AddLongToBuffer(static_cast<std::int32_t>(set.ExtraOldVersionNames.size()));
+    for (const std::string& name : set.ExtraOldVersionNames) AddText(buffer, name);
+  }
   AddText(buffer, set.NewVersionName);
   buffer.AddLongToBuffer(set.PartialUpdateAllowed);
   buffer.AddLongToBuffer(set.HasAppPath);
@@ -94,14 +100,16 @@ std::string PatcherHeaderBytes(const CPatchSet& set, std::string_view descriptio
   return buffer.Bytes();
 }
 
-std::optional<std::int32_t> DataKindFor(std::int16_t patchAction, bool compilerOutputExists) {
+std::optional<std::int32_t> DataKindFor(std::int16_t patchAction, bool compilerOutputExists,
+                                        bool severalOldVersions) {
   switch (patchAction) {
     case kActionAdd:
       return compilerOutputExists ? kDataAdd : kDataNone;
     case kActionRemove:
       return kDataRemove;
     case kActionUpdate:
-      return compilerOutputExists ? kDataUpdate : kDataNone;
+      if (!compilerOutputExists) return kDataNone;
+      return severalOldVersions ? kDataVersions : kDataUpdate;
     default:
       return std::nullopt;
   }
@@ -117,6 +125,17 @@ std::string ItemRecordBytes(const CPatchItem& item, std::int32_t dataKind, std::
   buffer.AddLongToBuffer(dataKind);
   buffer.AddLongToBuffer(static_cast<std::int32_t>(dataSize));
   buffer.AddStringToBuffer(kItemEndMarker);
+  return buffer.Bytes();
+}
+
+std::string VersionTableBytes(const std::vector<std::int32_t>& versionDifference,
+                              const std::vector<std::uint32_t>& differenceSizes) {
+  PatcherByteBuffer buffer;
+  buffer.AddLongToBuffer(static_cast<std::int32_t>(differenceSizes.size()));
+  for (const std::int32_t difference : versionDifference) buffer.AddLongToBuffer(difference);
+  for (const std::uint32_t size : differenceSizes) {
+    buffer.AddLongToBuffer(static_cast<std::int32_t>(size));
+  }
   return buffer.Bytes();
 }
 
@@ -188,7 +207,7 @@ void AppendPatchData(const std::string& patcherFile, const CPatchSet& set,
   for (const auto& item : set.Items) {
     const auto& data = itemData[index++];
     const bool hasData = data.has_value() && item->PatchAction != kActionRemove;
-    const std::int32_t kind = *DataKindFor(item->PatchAction, hasData);
+    const std::int32_t kind = *DataKindFor(item->PatchAction, hasData, set.OldVersionCount() > 1);
     std::uint64_t size = 0;
     if (hasData) {
       const auto found = platform::FileSize(*data);

@@ -53,9 +53,17 @@ std::string ReadDescriptionText(const std::string& readmeFile, bool richText = f
 // item count is set.Items.Count().
 std::string PatcherHeaderBytes(const CPatchSet& set, std::string_view description);
 
-// The data kind of an item: add 1, remove 2, update 3, an add or update
-// without compiler output 0; nullopt for an action that writes no record.
-std::optional<std::int32_t> DataKindFor(std::int16_t patchAction, bool compilerOutputExists);
+// The data kind of an item: add 1, remove 2, update 3 (4 in a set of several
+// old versions), an add or update without compiler output 0; nullopt for an
+// action that writes no record.
+std::optional<std::int32_t> DataKindFor(std::int16_t patchAction, bool compilerOutputExists,
+                                        bool severalOldVersions = false);
+
+// The table that starts the data of a kind-4 item (patcher_format.h): for
+// each old version its difference's index (-1: none needed), then each
+// difference's size. The differences follow it in that order.
+std::string VersionTableBytes(const std::vector<std::int32_t>& versionDifference,
+                              const std::vector<std::uint32_t>& differenceSizes);
 
 // An item record's fields 1 to 10 (everything but the data).
 std::string ItemRecordBytes(const CPatchItem& item, std::int32_t dataKind, std::uint32_t dataSize);
@@ -78,10 +86,11 @@ void WriteChecksumField(const std::string& patcherFile, std::uint64_t runtimeSiz
 // Writes a complete patcher: the runtime file's bytes, the checksum, the
 // header (description read from set.ReadmeFile) and one record per item with
 // the contents of the compiler output file itemData[i] (nullopt: no compiler
-// output, kind 0; ignored for remove items). The file appears under outputFile only when complete;
-// on a failure the target is left as it was. Raises CError: kReadFailed / kWriteFailed of the diff
-// engine, or PatcherFailure::kBadValue for an item with an unknown action or when itemData does not
-// have one entry per item.
+// output, kind 0; ignored for remove items). In a set of several old versions
+// an update item's data is the whole kind-4 data, its table included. The file appears under
+// outputFile only when complete; on a failure the target is left as it was. Raises CError:
+// kReadFailed / kWriteFailed of the diff engine, or PatcherFailure::kBadValue for an item with an
+// unknown action or when itemData does not have one entry per item.
 void WritePatcherFile(const std::string& runtimeFile, const CPatchSet& set,
                       const std::vector<std::optional<std::string>>& itemData,
                       const std::string& outputFile);

@@ -30,6 +30,13 @@ struct CPatchItem {
   // version after the first, in the set's order ("" where that version has
   // none). OldFilename is the first version's.
   std::vector<std::string> ExtraOldFilenames;
+
+  // The old file of version `version` of the set (0 is the first): "" where
+  // that version has none or the item names none for it.
+  std::string OldFileOfVersion(std::size_t version) const {
+    if (version == 0) return OldFilename;
+    return version <= ExtraOldFilenames.size() ? ExtraOldFilenames[version - 1] : std::string();
+  }
 };
 
 // "{root}\<path>\<name>" in lower case: the item's key in the set and in the tree.

@@ -73,7 +73,7 @@ ExitCode RunApply(CommandRun& run) {
   if (const auto log = run.arguments.Value("log")) options.logFile = FullPathFromArgument(*log);
 
   run.status.Line("Updating " + data.header.ApplicationName + " from " +
-                  data.header.OldVersionName + " to " + data.header.NewVersionName + " (" +
+                  OldVersionsText(data.header) + " to " + data.header.NewVersionName + " (" +
                   std::to_string(data.items.size()) + " items)");
   ConsoleApplyHost host(run.status, run.arguments.Has("yes"), inUse);
   ApplyResult result;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/engine/old_version_files.h"
 #include "core/engine/patch_engine.h"
 #include "platform/cache_files.h"
 #include "platform/file_system.h"
@@ -137,6 +138,10 @@ ExitCode RunBuild(CommandRun& run) {
   // The build checks the files first and writes nothing when one is missing.
   if (!engine.TestFilesAvailability(true)) {
     run.Error("refused: the patch set's files are not all there (mwbuild test lists them)");
+    return ExitCode::kRefused;
+  }
+  if (!OldVersionProblems(set).empty()) {
+    run.Error("refused: the patch set's old versions cannot make a patcher (see above)");
     return ExitCode::kRefused;
   }
   run.Error("the build failed; no patcher was written");

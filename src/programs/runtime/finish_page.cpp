@@ -52,6 +52,9 @@ std::wstring Summary(const ApplyResult& result) {
     const bool explain = item.outcome != ItemOutcome::kDone &&
                          item.outcome != ItemOutcome::kAlreadyCurrent && !item.message.empty();
     if (explain) text += L" (" + Widen(item.message) + L")";
+    if (item.outcome == ItemOutcome::kDone && !item.oldVersion.empty()) {
+      text += L" (" + Widen(item.oldVersion) + L")";
+    }
     text += L"\r\n";
   }
   if (!result.backupFolder.empty()) {

@@ -9,8 +9,9 @@ WelcomePage::WelcomePage(UpdateSession& session) : WizardPage(session, IDD_WELCO
 bool WelcomePage::OnInit() {
   const PatcherHeader& header = Session().data.header;
   SetHeading(LoadText(IDS_WELCOME_HEADING));
-  SetItemText(IDC_TEXT, FormatText(IDS_WELCOME_TEXT, {header.ApplicationName, header.OldVersionName,
-                                                      header.NewVersionName}));
+  SetItemText(IDC_TEXT,
+              FormatText(IDS_WELCOME_TEXT,
+                         {header.ApplicationName, OldVersionsText(header), header.NewVersionName}));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // mwbuild compare, and compare followed by a patcher and mwbuild apply.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/model/patch_set.h"
@@ -253,11 +254,10 @@ class MwbuildCompareVersionsTest : public ::testing::Test {
                                                     {"lib.dll", "lib 2.1"},
                                                     {"same.txt", "same"},
                                                     {"old.txt", "only in 2.1"}}));
-    ASSERT_TRUE(test::WriteFileTree(Folder("2.2"), {{"app.exe", "app 2.2"},
-                                                    {"lib.dll", "lib 2.4"},
-                                                    {"docs/notes.txt", "only in 2.2"}}));
-    ASSERT_TRUE(test::WriteFileTree(Folder("2.3"), {{"app.exe", "app 2.3"},
-                                                    {"new.txt", "new"}}));
+    ASSERT_TRUE(test::WriteFileTree(
+        Folder("2.2"),
+        {{"app.exe", "app 2.2"}, {"lib.dll", "lib 2.4"}, {"docs/notes.txt", "only in 2.2"}}));
+    ASSERT_TRUE(test::WriteFileTree(Folder("2.3"), {{"app.exe", "app 2.3"}, {"new.txt", "new"}}));
     ASSERT_TRUE(test::WriteFileTree(Folder("2.4"), {{"app.exe", "app 2.4"},
                                                     {"lib.dll", "lib 2.4"},
                                                     {"same.txt", "same"},
@@ -302,7 +302,8 @@ TEST_F(MwbuildCompareVersionsTest, OneSetBringsEveryOldVersionToTheNewOne) {
     std::vector<std::string> oldFiles;  // each version's, for an update
   };
   const Expected expected[] = {
-      {"{root}\\{app}\\app.exe", kActionUpdate,
+      {"{root}\\{app}\\app.exe",
+       kActionUpdate,
        {old("2.1", "app.exe"), old("2.2", "app.exe"), old("2.3", "app.exe")}},
       // The same as the new one in 2.2: named, with nothing to do there.
       {"{root}\\{app}\\lib.dll", kActionUpdate, {old("2.1", "lib.dll"), old("2.2", "lib.dll"), ""}},
@@ -319,19 +320,95 @@ TEST_F(MwbuildCompareVersionsTest, OneSetBringsEveryOldVersionToTheNewOne) {
     EXPECT_EQ(item->PatchAction, e.action) << e.key;
     if (e.action != kActionUpdate) continue;
     std::vector<std::string> oldFiles{item->OldFilename};
-    oldFiles.insert(oldFiles.end(), item->ExtraOldFilenames.begin(),
-                    item->ExtraOldFilenames.end());
+    oldFiles.insert(oldFiles.end(), item->ExtraOldFilenames.begin(), item->ExtraOldFilenames.end());
     EXPECT_EQ(oldFiles, e.oldFiles) << e.key;
   }
+}
 
-  // Such a set is not built into a patcher that would serve one version.
-  const test::MwbuildResult built =
-      mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(dir_.File("all.exe")));
-  EXPECT_NE(built.exitCode, 0);
-  EXPECT_NE((built.out + built.err).find("brings 3 old versions to the new one"),
-            std::string::npos)
-      << built.out << built.err;
-  EXPECT_FALSE(platform::FileExists(dir_.File("all.exe")));
+// One patcher for the three old versions: each of them, and a copy that mixes
+// their files, becomes the new version exactly; a copy with a file of a
+// version the patcher does not know is refused and left as it was.
+TEST_F(MwbuildCompareVersionsTest, OnePatcherBringsEachOldVersionAndAMixToTheNewOne) {
+  ASSERT_EQ(Compare({Folder("2.1"), Folder("2.2"), Folder("2.3"), Folder("2.4")}).exitCode, 0);
+  const std::string patcher = dir_.File("all.exe");
+  if (test::CarriesPatcherRuntimes()) {
+    const test::MwbuildResult built =
+        mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(patcher));
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    // app.exe differs in every version: three differences; lib.dll is the
+    // new one in 2.2 and missing in 2.3: two.
+    const test::MwbuildResult info = mwbuild_.Run("info " + Quoted(patcher));
+    const auto line = [&](const std::string& with) {
+      const std::size_t at = info.out.find(with);
+      if (at == std::string::npos) return std::string();
+      const std::size_t start = info.out.rfind('\n', at) + 1;
+      return info.out.substr(start, info.out.find('\n', at) - start);
+    };
+    EXPECT_EQ(line("Old versions:"), "Old versions:    2.1 / 2.2 / 2.3") << info.out;
+    EXPECT_NE(line("{app}\\app.exe").find("versions {app}\\app.exe"), std::string::npos);
+    EXPECT_NE(line("{app}\\app.exe").find(", 3 differences"), std::string::npos) << info.out;
+    EXPECT_NE(line("{app}\\lib.dll").find(", 2 differences"), std::string::npos) << info.out;
+  } else {
+    CPatchSet set;
+    set.PathFileName = Core(Set());
+    ASSERT_TRUE(set.LoadFromFile());
+    ASSERT_TRUE(platform::CreateFolders(dir_.File("work")));
+    test::WriteTestPatcher(set, dir_.File("work"), patcher);
+  }
+  const test::FileTree newTree = test::ReadFileTree(Folder("2.4"));
+  const auto apply = [&](const std::string& target) {
+    return mwbuild_.Run("apply " + Quoted(patcher) + " --folder " + Quoted("{app}=" + target) +
+                        " --no-backup");
+  };
+  test::FileTree mixed = test::ReadFileTree(Folder("2.1"));
+  mixed["lib.dll"] = "lib 2.4";  // as 2.2 has it, the new one
+  mixed["new.txt"] = "new";      // as 2.3 has it
+  mixed.erase("same.txt");       // as 2.2 and 2.3 lack it
+  struct Case {
+    const char* name;
+    test::FileTree tree;
+    const char* versionShown;  // in the output: the version the patcher found
+  };
+  const Case cases[] = {
+      {"2.1", test::ReadFileTree(Folder("2.1")), "Written from version '2.1'"},
+      {"2.2", test::ReadFileTree(Folder("2.2")), "Written from version '2.2'"},
+      {"2.3", test::ReadFileTree(Folder("2.3")), "Written from version '2.3'"},
+      {"mixed", mixed, "Written from version '2.2' / '2.3'"},
+  };
+  for (const Case& c : cases) {
+    const std::string target = dir_.File(std::string("installed-") + c.name);
+    ASSERT_TRUE(test::WriteFileTree(target, c.tree)) << c.name;
+    const test::MwbuildResult result = apply(target);
+    EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.out << result.err;
+    EXPECT_NE(result.out.find(c.versionShown), std::string::npos) << c.name << "\n" << result.out;
+    EXPECT_EQ(test::ReadFileTree(target), newTree) << c.name;
+  }
+
+  // A file of no known version, or missing where every version has it:
+  // nothing changes, and the output says which file and which versions the
+  // patcher knows.
+  test::FileTree unknown = test::ReadFileTree(Folder("2.2"));
+  unknown["app.exe"] = "app 2.0";
+  test::FileTree missing = test::ReadFileTree(Folder("2.2"));
+  missing.erase("app.exe");
+  const struct {
+    const char* name;
+    const test::FileTree& tree;
+    const char* said;
+  } refusals[] = {
+      {"unknown", unknown, "app.exe is none of the versions that this update knows: "},
+      {"missing", missing, "app.exe is missing; every version that this update knows has it: "},
+  };
+  for (const auto& r : refusals) {
+    const std::string target = dir_.File(std::string("installed-") + r.name);
+    ASSERT_TRUE(test::WriteFileTree(target, r.tree));
+    const test::MwbuildResult refused = apply(target);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find(std::string(r.said) + "'2.1', '2.2', '2.3'."), std::string::npos)
+        << r.name << "\n"
+        << refused.out;
+    EXPECT_EQ(test::ReadFileTree(target), r.tree) << r.name;
+  }
 }
 
 TEST_F(MwbuildCompareVersionsTest, VersionsNamedAlikeAreNumberedAndIdenticalOnesRefused) {
@@ -353,6 +430,57 @@ TEST_F(MwbuildCompareVersionsTest, VersionsNamedAlikeAreNumberedAndIdenticalOnes
             "mwbuild: refused: every old version is the same as the new one. No patch set was "
             "written.\n");
   EXPECT_FALSE(platform::FileExists(Set()));
+}
+
+// A set of several old versions that would make a wrong patcher: the build's
+// consistency test names what is wrong, and no patcher is written.
+TEST_F(MwbuildCompareVersionsTest, BadSetsAreRefusedByTheConsistencyTestNamingTheFault) {
+  struct Case {
+    const char* name;
+    std::function<void(CPatchSet&)> change;
+    std::string expected;  // a line of the output
+  };
+  const std::string app = "{app}\\app.exe";
+  const Case cases[] = {
+      {"two old versions with the same name",
+       [](CPatchSet& set) { set.ExtraOldVersionNames[1] = "2.1"; },
+       "Build failed - the old versions 1 and 3 have the same name '2.1'; the patcher could not "
+       "tell which one it found."},
+      {"an old file missing on disk",
+       [&](CPatchSet& set) {
+         ASSERT_TRUE(platform::RemoveFile(Folder("2.2") + "/app.exe"));
+         (void)set;
+       },
+       "Build failed - the old file '" + Folder("2.2") + "/app.exe" +
+           "' of version '2.2' for patch item '" + app + "' does not exist."},
+      {"an old file that is the new one in every version",
+       [&](CPatchSet& set) {
+         auto& item = *set.Items.Item("{root}\\{app}\\app.exe");
+         item.OldFilename = item.NewFileName;
+         item.ExtraOldFilenames = {item.NewFileName, item.NewFileName};
+       },
+       "Build failed - the patch item '" + app +
+           "' has the new file already in every old version: there is nothing to update. "
+           "Remove the item."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(Compare({Folder("2.1"), Folder("2.2"), Folder("2.3"), Folder("2.4")}).exitCode, 0);
+    CPatchSet set;
+    set.PathFileName = Core(Set());
+    ASSERT_TRUE(set.LoadFromFile());
+    c.change(set);
+    ASSERT_TRUE(set.SaveToFile()) << c.name;
+    const std::string patcher = dir_.File("all.exe");
+    const test::MwbuildResult built =
+        mwbuild_.Run("build " + Quoted(Set()) + " --output " + Quoted(patcher));
+    EXPECT_EQ(built.exitCode, 1) << c.name;
+    EXPECT_NE(built.out.find("\n" + c.expected + "\n"), std::string::npos)
+        << c.name << "\n"
+        << built.out << built.err;
+    EXPECT_FALSE(platform::FileExists(patcher)) << c.name;
+    platform::RemoveFile(Set());
+  }
 }
 
 }  // namespace
