@@ -189,10 +189,10 @@ TEST(ItemPageRulesTest, WizardFinishChecksInOrderWithTheirMessages) {
 
 TEST(ItemPageRulesTest, EditChecksAllowTheItemItselfButNoOther) {
   CPatchSet set = SetWithItem("{app}", "a.dll", kActionAdd);
-  auto other = std::make_shared<CPatchItem>(CPatchItem{"", "", "{app}", "b.dll", kActionAdd, 0, 0});
+  auto other = std::make_shared<CPatchItem>(CPatchItem{"", "", "{app}", "b.dll", kActionAdd, 0, 0, {}});
   set.Items.Add(other, ItemKey("{app}", "b.dll"));
   set.Items.Add(
-      std::make_shared<CPatchItem>(CPatchItem{"", "", "{sys}", "a.dll", kActionRemove, 0, 0}),
+      std::make_shared<CPatchItem>(CPatchItem{"", "", "{sys}", "a.dll", kActionRemove, 0, 0, {}}),
       ItemKey("{sys}", "a.dll"));
   const CPatchItem& item = *set.Items.Item(ItemKey("{app}", "a.dll"));
   struct Case {

@@ -118,7 +118,9 @@ bool DetailPane::OnInit() {
   }
   const DetailPaneModel layout = PaneLayout(style_);
   for (const DetailLinkRow& row : layout.links) {
-    Link link{row.link, LinkControlId(row.link)};
+    Link link;
+    link.link = row.link;
+    link.id = LinkControlId(row.link);
     link.window = Item(link.id);
     if (auto* window = controls::ControlWindow::FromWindow(link.window)) {
       link.control = dynamic_cast<controls::ILinkEx*>(&window->Control());
