@@ -150,33 +150,49 @@ TEST_F(BuilderTreeTest, LinksHaveThreeLooksAndAreNeverUnderlined) {
     return link->BackStyle() == 1 && link->BackColor() == 0x00D66131u &&
            link->ForeColor() == 0x00FFFFFFu;
   };
+  // The pointer moves for real: the links see the system's own moves and
+  // leave notices. It moves a pixel to and fro until the look arrives (a
+  // move left over from an earlier test may still put it back once).
+  const auto moveUntil = [this](POINT screen, const std::function<bool()>& done) {
+    for (int round = 0; round < 100; ++round) {
+      ::SetCursorPos(screen.x + round % 2, screen.y);
+      Pump();
+      if (done()) return true;
+    }
+    return false;
+  };
+  const auto over = [](HWND window, POINT client) {
+    ::ClientToScreen(window, &client);
+    return client;
+  };
   EXPECT_TRUE(normal(edit));
-  ::SendMessageW(edit->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-  EXPECT_TRUE(hot(edit));
+  EXPECT_TRUE(moveUntil(over(edit->hwnd(), {2, 2}), [&] { return hot(edit); }));
   EXPECT_TRUE(normal(remove));
-  ::SendMessageW(remove->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-  EXPECT_TRUE(normal(edit));
-  EXPECT_TRUE(hot(remove));
+  EXPECT_TRUE(moveUntil(over(remove->hwnd(), {2, 2}), [&] { return hot(remove) && normal(edit); }));
   Photograph("tree-detail-link-hot");
-  // Over the pane itself, and the hover tick with the pointer far outside.
-  ::SendMessageW(pane, WM_MOUSEMOVE, 0, MAKELPARAM(300, 5));
-  EXPECT_TRUE(normal(remove));
-  ::SendMessageW(remove->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  EXPECT_TRUE(hot(remove)) << "the pointer is still over it";
+  // Over the pane itself (its empty bottom corner).
+  RECT client{};
+  ::GetClientRect(pane, &client);
+  EXPECT_TRUE(
+      moveUntil(over(pane, {client.right - 6, client.bottom - 4}), [&] { return normal(remove); }));
+  // Straight from a link out of the pane.
+  EXPECT_TRUE(moveUntil(over(remove->hwnd(), {2, 2}), [&] { return hot(remove); }));
   RECT paneRect{};
   ::GetWindowRect(pane, &paneRect);
   // A corner of the screen that the pane does not cover (a point past the
   // pane's corner could be clamped back onto it at the screen's edge).
-  const int right = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+  const int right = ::GetSystemMetrics(SM_CXSCREEN) - 2;
   const int bottom = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-  const POINT corners[] = {{0, 0}, {right, bottom}, {0, bottom}, {right, 0}};
-  for (const POINT& corner : corners) {
+  POINT outside{0, 0};
+  for (const POINT& corner :
+       {POINT{0, 0}, POINT{right, bottom}, POINT{0, bottom}, POINT{right, 0}}) {
     if (!::PtInRect(&paneRect, corner)) {
-      ::SetCursorPos(corner.x, corner.y);
+      outside = corner;
       break;
     }
   }
-  ::SendMessageW(pane, WM_TIMER, 1, 0);
-  EXPECT_TRUE(normal(remove));
+  EXPECT_TRUE(moveUntil(outside, [&] { return normal(remove); }));
   EXPECT_FALSE(edit->CaptionUnderlined());
   EXPECT_FALSE(remove->CaptionUnderlined());
 

@@ -13,9 +13,6 @@ namespace mw::builder {
 
 namespace {
 
-constexpr UINT_PTR kHoverTimer = 1;
-constexpr UINT kHoverIntervalMs = 500;
-
 // The links' colours (0x00BBGGRR).
 constexpr std::uint32_t kLinkBlue = 0x00DD6131;   // normal text: red 49, green 97, blue 221
 constexpr std::uint32_t kHotBlue = 0x00D66131;    // hot fill: red 49, green 97, blue 214
@@ -154,12 +151,8 @@ void DetailPane::Place(const RECT& bounds) {
 void DetailPane::Show(bool visible) {
   if (!Window()) return;
   ::ShowWindow(Window(), visible ? SW_SHOW : SW_HIDE);
-  if (visible && !timerRunning_) {
-    timerRunning_ = ::SetTimer(Window(), kHoverTimer, kHoverIntervalMs, nullptr) != 0;
-  } else if (!visible && timerRunning_) {
-    ::KillTimer(Window(), kHoverTimer);
-    timerRunning_ = false;
-  }
+  // A hidden pane's links get no leave notice: none stays hot behind it.
+  if (!visible) SetHotLink(nullptr);
 }
 
 void DetailPane::Fill(const DetailPaneModel& model) {
@@ -250,12 +243,12 @@ void DetailPane::SetLinkDisabled(DetailLink which, bool disabled) {
   }
 }
 
-void DetailPane::CheckPointerLeft(POINT screen) {
-  RECT r{};
-  if (!::GetWindowRect(Window(), &r)) return;
-  const bool inside =
-      screen.x >= r.left && screen.x <= r.right && screen.y >= r.top && screen.y <= r.bottom;
-  if (!inside) SetHotLink(nullptr);
+// The leave notice of one link can arrive after the move onto the next has
+// made that one hot: only the link that left loses its hot look.
+void DetailPane::LinkLeft(HWND window) {
+  for (Link& link : links_) {
+    if (link.window == window && link.look == LinkLook::kHot) MakeLabel(link, LinkLook::kNormal);
+  }
 }
 
 LinkLook DetailPane::LookOf(DetailLink which) const {
@@ -335,15 +328,6 @@ INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Over the pane itself, not over a link.
       SetHotLink(nullptr);
       return TRUE;
-    case WM_TIMER:
-      if (wParam == kHoverTimer) {
-        ::KillTimer(Window(), kHoverTimer);
-        POINT cursor{};
-        if (::GetCursorPos(&cursor)) CheckPointerLeft(cursor);
-        timerRunning_ = ::SetTimer(Window(), kHoverTimer, kHoverIntervalMs, nullptr) != 0;
-        return TRUE;
-      }
-      break;
     case WM_DROPFILES: {
       std::vector<std::string> paths = TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
       if (!paths.empty() && events_.filesDropped) events_.filesDropped(std::move(paths));
@@ -353,8 +337,27 @@ INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// The system tells the link once the pointer has left it (TME_LEAVE), so no
+// timer has to look for the pointer: leaving the pane from a link, or moving
+// onto another link, ends the hot look at once. Moves over the pane itself
+// make all links normal (the pane's WM_MOUSEMOVE).
 LRESULT DetailPane::LinkHover::OnMessage(UINT message, WPARAM, LPARAM, bool& /*handled*/) {
-  if (message == WM_MOUSEMOVE) pane_.SetHotLink(Window());
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      pane_.SetHotLink(Window());
+      // Asked again on every move: a request made while the pointer is
+      // already elsewhere is answered at once with the leave notice.
+      TRACKMOUSEEVENT leave{};
+      leave.cbSize = sizeof leave;
+      leave.dwFlags = TME_LEAVE;
+      leave.hwndTrack = Window();
+      ::TrackMouseEvent(&leave);
+      break;
+    }
+    case WM_MOUSELEAVE:
+      pane_.LinkLeft(Window());
+      break;
+  }
   return 0;
 }
 

@@ -39,7 +39,7 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
 
   // Copies the model's values into the value labels, top to bottom.
   void Fill(const DetailPaneModel& model);
-  // Shows or hides the pane; the hover timer runs while it is visible.
+  // Shows or hides the pane; hiding it makes all links normal.
   void Show(bool visible);
   void Place(const RECT& bounds);
 
@@ -47,9 +47,8 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   // disabled link keeps the disabled look.
   void SetHotLink(HWND link);
   void SetLinkDisabled(DetailLink link, bool disabled);
-  // The hover timer's work: all links normal when the screen point lies
-  // outside the pane's window rectangle (its edges count as inside).
-  void CheckPointerLeft(POINT screen);
+  // The pointer has left the link's window: that link, when hot, turns normal.
+  void LinkLeft(HWND link);
 
   // For tests.
   LinkLook LookOf(DetailLink link) const;
@@ -71,7 +70,8 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // A link's hover: hot while the pointer is over it.
+  // A link's hover: hot from the pointer's first move over it until it
+  // leaves.
   class LinkHover final : public win::SubclassBase {
    public:
     explicit LinkHover(DetailPane& pane) : SubclassBase("DetailPane", "LinkProc"), pane_(pane) {}
@@ -106,7 +106,6 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   int headingCount_ = 0;
   int fieldCount_ = 0;
   win::DialogFont boldFont_;
-  bool timerRunning_ = false;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH bandBrush_ = nullptr;
 };
