@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "programs/win/gdi.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -42,10 +43,10 @@ using win::ScreenLogPixels;
 HFONT CreateFontFor(const FontSpec& font) {
   const int height =
       -static_cast<int>(std::lround(font.points * ScreenLogPixels(LOGPIXELSY) / 72.0));
-  return ::CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+  return ::CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
                        font.underline, font.strikethrough, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       font.name.c_str());
+                       win::Widen(font.name).c_str());
 }
 
 int TwipsPerPixelX() {
@@ -67,7 +68,7 @@ long TwipsToPixelsY(long twips) {
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   const COLORREF previous = ::SetBkColor(dc, colour);
-  ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
   ::SetBkColor(dc, previous);
 }
 

@@ -5,10 +5,10 @@
 #include "core/controls/library_error_report.h"
 #include "core/controls/link_model.h"
 #include "core/controls/up_down_model.h"
-#include "platform/win32/wide_path.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/cursors.h"
 #include "programs/controls/gdi.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -218,7 +218,7 @@ class LinkWindow final : public ControlWindow, public ILinkEx {
     GdiObject<HFONT> font(CreateFontFor(font_));
     Selection selected(dc.get(), font.get());
     SIZE text{};
-    const std::wstring caption = platform::WideText(caption_);
+    const std::wstring caption = win::Widen(caption_);
     ::GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
     const int border = borderStyle_ != 0 ? 2 : 0;
     const SIZE now = ClientPixels();
@@ -270,7 +270,7 @@ class LinkWindow final : public ControlWindow, public ILinkEx {
     Selection selected(dc, font.get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, enabled_ ? ToColorRef(shownColour_) : ::GetSysColor(COLOR_GRAYTEXT));
-    const std::wstring caption = platform::WideText(caption_);
+    const std::wstring caption = win::Widen(caption_);
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
                 DT_SINGLELINE | DT_NOPREFIX);
   }

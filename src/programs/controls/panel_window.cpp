@@ -7,6 +7,7 @@
 #include "platform/win32/registry_win32.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/gdi.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -304,8 +305,9 @@ class LogoWindow final : public ControlWindow, public IControl {
     for (const Label& label : labels) {
       Selection font(dc, label.large ? large.get() : normal.get());
       ::SetTextColor(dc, ToColorRef(label.colour));
-      ::TextOutA(dc, TwipsToPixelsX(label.left), TwipsToPixelsY(label.top), label.caption,
-                 lstrlenA(label.caption));
+      const std::wstring caption = win::Widen(label.caption);
+      ::TextOutW(dc, TwipsToPixelsX(label.left), TwipsToPixelsY(label.top), caption.c_str(),
+                 static_cast<int>(caption.size()));
     }
   }
 };

@@ -3,10 +3,10 @@
 #include <windowsx.h>
 
 #include "core/controls/library_error_report.h"
-#include "platform/win32/wide_path.h"
 #include "programs/controls/control_window.h"
 #include "programs/controls/cursors.h"
 #include "programs/controls/gdi.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -121,8 +121,8 @@ class SplitterWindow final : public ControlWindow, public ISplitter {
   }
   void SetSplitterOrientation(vbuSplitterOrientation v) override {
     if (auto refusal = model_.OrientationRefusal(v)) {
-      ::MessageBoxW(Window(), platform::WideText(*refusal).c_str(),
-                    platform::WideText(SplitterModel::kRefusalTitle).c_str(), MB_OK);
+      ::MessageBoxW(Window(), win::Widen(*refusal).c_str(),
+                    win::Widen(SplitterModel::kRefusalTitle).c_str(), MB_OK);
       return;
     }
     model_.ApplyOrientation(v);

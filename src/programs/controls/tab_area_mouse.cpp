@@ -1,8 +1,8 @@
 // The tab strip's mouse rules: press selects or arms a button, move tracks the
 // hot button or reorders the pressed tab, release clicks. The builder's copy
 // does everything when the button goes down. The tool tip follows the mouse.
-#include "platform/win32/wide_path.h"
 #include "programs/controls/tab_area_window.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -157,7 +157,7 @@ void TabAreaWindow::ShowTip(const std::string& text) {
   if (text == tip_) return;
   tip_ = text;
   Trap("ToolTipText").Step([&] {
-    std::wstring wideTip = platform::WideText(tip_);
+    std::wstring wideTip = win::Widen(tip_);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -5,8 +5,8 @@
 // mouse has left the control for a timer tick.
 #include <algorithm>
 
-#include "platform/win32/wide_path.h"
 #include "programs/controls/tab_area_window.h"
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -187,7 +187,7 @@ void TabAreaWindow::DrawTitleBar(HDC dc, const Rect& area) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     RECT text = ToRECT(title_.caption);
-    const std::wstring wide = platform::WideText(caption);
+    const std::wstring wide = win::Widen(caption);
     ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_WORD_ELLIPSIS);
   }
@@ -220,16 +220,16 @@ void TabAreaWindow::DrawCollapsedStrip(HDC dc, const Rect& client) {
   FillSolid(dc, ToRECT(band), StripColour(ToColorRef(kColourButtonFace)));
 
   GdiObject<HFONT> normal(CreateFontFor(font_));
-  LOGFONTA turned{};
-  ::GetObjectA(normal.get(), sizeof turned, &turned);
+  LOGFONTW turned{};
+  ::GetObjectW(normal.get(), sizeof turned, &turned);
   turned.lfEscapement = turned.lfOrientation = 2700;
-  GdiObject<HFONT> down(::CreateFontIndirectA(&turned));
+  GdiObject<HFONT> down(::CreateFontIndirectW(&turned));
   long widest = 0;
   long textHeight = 0;
   {
     Selection font(dc, normal.get());
     for (int i = 1; i <= tabs_.Count(); ++i) {
-      const std::wstring caption = platform::WideText(tabs_.At(i).Caption);
+      const std::wstring caption = win::Widen(tabs_.At(i).Caption);
       SIZE size{};
       ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
       widest = std::max(widest, static_cast<long>(size.cx));
@@ -257,7 +257,7 @@ void TabAreaWindow::DrawCollapsedStrip(HDC dc, const Rect& client) {
       }
     }
     if (i != tabs_.Selected()) continue;
-    const std::wstring caption = platform::WideText(tab.Caption);
+    const std::wstring caption = win::Widen(tab.Caption);
     const int length = static_cast<int>(caption.size());
     if (vertical) {
       // Turned clockwise, the text's top faces right: its origin is the

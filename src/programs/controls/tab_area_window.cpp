@@ -1,7 +1,8 @@
 #include "programs/controls/tab_area_window.h"
-#include "platform/win32/wide_path.h"
 
 #include <windowsx.h>
+
+#include "programs/win/text.h"
 
 namespace mw::controls {
 
@@ -17,7 +18,7 @@ void TabAreaWindow::RecomputeTabHeight() {
     GdiObject<HFONT> font(CreateFontFor(spec));
     Selection selected(dc.get(), font.get());
     SIZE size{};
-    ::GetTextExtentPoint32A(dc.get(), "Zg", 2, &size);
+    ::GetTextExtentPoint32W(dc.get(), L"Zg", 2, &size);
     return static_cast<long>(size.cy);
   };
   const long height =
@@ -46,7 +47,7 @@ void TabAreaWindow::Redraw() {
       const TabRecord& tab = tabs_.At(i);
       Selection font(surface_.get(), i == tabs_.Selected() ? bold.get() : normal.get());
       SIZE text{};
-      const std::wstring caption = platform::WideText(tab.Caption);
+      const std::wstring caption = win::Widen(tab.Caption);
       ::GetTextExtentPoint32W(surface_.get(), caption.c_str(), static_cast<int>(caption.size()),
                               &text);
       measures.push_back({text.cx, tab.IconIndex >= 0});
@@ -165,7 +166,7 @@ void TabAreaWindow::DrawStrip(HDC dc) {
     }
     Selection font(dc, i == selected ? bold.get() : normal.get());
     ::SetTextColor(dc, i == selected ? ::GetSysColor(COLOR_WINDOWTEXT) : dark);
-    const std::wstring caption = platform::WideText(tab.Caption);
+    const std::wstring caption = win::Widen(tab.Caption);
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &content,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX |
                     (geometry_.equalShare ? DT_END_ELLIPSIS : 0));
@@ -236,7 +237,7 @@ void TabAreaWindow::DrawTabIcon(HDC dc, const TabRecord& tab, long x, long y) {
     return;
   }
   if (HICON icon = ImageList_GetIcon(imageList_, tab.IconIndex, ILD_NORMAL)) {
-    ::DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0,
+    ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0,
                  DST_ICON | DSS_DISABLED);
     ::DestroyIcon(icon);
   }
