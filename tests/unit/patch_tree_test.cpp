@@ -154,7 +154,8 @@ TEST(PatchTreeTest, SortOrders) {
     }
     tree.CreateFolderNode("{app}\\Sub");
     tree.CreateFolderNode("{app}\\lib");
-    tree.SortChildNodes(app, false, c.byExtension);
+    tree.SetOrderByExtension(c.byExtension);
+    tree.SortChildNodes(app, false);
     EXPECT_EQ(Texts(app), c.expected) << c.byExtension;
     EXPECT_EQ(tree.Find("{root}\\{app}\\x.")->image, "SimpleCode");
   }
@@ -166,9 +167,9 @@ TEST(PatchTreeTest, RecursiveSortReachesNestedFolders) {
   TreeNode* bin = tree.CreateFolderNode("{app}\\bin");
   tree.AddItemNode(*bin, MakeItem("{app}\\bin", "z.dll"));
   tree.AddItemNode(*bin, MakeItem("{app}\\bin", "A.exe"));
-  tree.SortChildNodes(tree.Root(), false, false);
+  tree.SortChildNodes(tree.Root(), false);
   EXPECT_EQ(Texts(bin), (std::vector<std::string>{"z.dll", "A.exe"}));
-  tree.SortChildNodes(tree.Root(), true, false);
+  tree.SortChildNodes(tree.Root(), true);
   EXPECT_EQ(Texts(bin), (std::vector<std::string>{"A.exe", "z.dll"}));
 }
 

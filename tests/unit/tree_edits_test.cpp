@@ -343,5 +343,44 @@ TEST(TreeEditObserverTest, ViewsAreToldOfEveryChange) {
   EXPECT_TRUE(seen.calls.empty());
 }
 
+// The tree keeps the one sort order: a new one re-sorts every folder and
+// tells the views, later sorts follow it, the same order changes nothing.
+TEST(TreeEditObserverTest, TheTreesSortOrderReordersItAndItsViews) {
+  CPatchSet set;
+  set.Items.Add(Item("{app}\\bin", "b.txt"), "{root}\\{app}\\bin\\b.txt");
+  set.Items.Add(Item("{app}\\bin", "c.dll"), "{root}\\{app}\\bin\\c.dll");
+  set.Items.Add(Item("{app}", "z.txt"), "{root}\\{app}\\z.txt");
+  set.Items.Add(Item("{app}", "a.ini"), "{root}\\{app}\\a.ini");
+  CPatchTree tree(set);
+  tree.BuildPatchTree(false);
+  EXPECT_FALSE(tree.OrderByExtension());
+  const auto texts = [&](const char* key) {
+    std::vector<std::string> found;
+    for (const auto& child : tree.Find(key)->children) found.push_back(child->text);
+    return found;
+  };
+  ASSERT_EQ(texts("{root}\\{app}\\bin"), (std::vector<std::string>{"b.txt", "c.dll"}));
+  RecordingObserver seen;
+  tree.AddObserver(&seen);
+
+  tree.SetOrderByExtension(true);
+  EXPECT_TRUE(tree.OrderByExtension());
+  EXPECT_EQ(texts("{root}\\{app}\\bin"), (std::vector<std::string>{"c.dll", "b.txt"}));
+  EXPECT_EQ(texts("{root}\\{app}"), (std::vector<std::string>{"bin", "a.ini", "z.txt"}));
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"reordered {root}\\{app}\\bin",
+                                                  "reordered {root}\\{app}", "reordered {root}"}));
+  seen.calls.clear();
+  tree.SetOrderByExtension(true);
+  EXPECT_TRUE(seen.calls.empty());
+
+  // A later sort follows the tree's order.
+  auto added = Item("{app}\\bin", "a.txt");
+  tree.InsertItem(added, false);
+  EXPECT_EQ(texts("{root}\\{app}\\bin"), (std::vector<std::string>{"c.dll", "a.txt", "b.txt"}));
+  tree.SetOrderByExtension(false);
+  EXPECT_EQ(texts("{root}\\{app}\\bin"), (std::vector<std::string>{"a.txt", "b.txt", "c.dll"}));
+  tree.RemoveObserver(&seen);
+}
+
 }  // namespace
 }  // namespace mw

@@ -35,7 +35,7 @@ EditedItemPlacement PlaceEditedItem(CPatchTree& tree, const std::string& oldKey,
     });
     if (!placed.node) placed.outcome = EditedItemOutcome::kLost;
   }
-  trap.Step([&] { tree.SortChildNodes(tree.Root(), true, tree.OrderByExtension); });
+  trap.Step([&] { tree.SortChildNodes(tree.Root(), true); });
   tree.Select(nullptr);
   tree.Select(placed.node);
   return placed;

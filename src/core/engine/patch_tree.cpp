@@ -181,7 +181,7 @@ void CPatchTree::BuildPatchTree(bool autoExpand) {
     });
     if (autoExpand && folder->parent == root_.get()) SetExpanded(*folder, true);
   }
-  trap.Step([&] { SortChildNodes(root_.get(), true, OrderByExtension); });
+  trap.Step([&] { SortChildNodes(root_.get(), true); });
   Tell([](IPatchTreeObserver& o) { o.UpdateEnd(); });
 }
 
@@ -212,7 +212,7 @@ TreeNode* CPatchTree::CreateFolderNodeUnder(std::string_view path, bool network)
   if (!parent) return nullptr;
   TreeNode& added = AddNode(*parent, std::move(key), std::string(path.substr(slash + 1)),
                             kImageFolder, kImageFolderOpen);
-  SortChildNodes(parent, false, OrderByExtension);
+  SortChildNodes(parent, false);
   return &added;
 }
 
@@ -235,7 +235,7 @@ TreeNode* CPatchTree::InsertItem(std::shared_ptr<CPatchItem> item, bool autoExpa
   TreeNode* node = nullptr;
   trap.Step([&] { node = AddItemNode(*folder, item); });
   if (!node) return nullptr;
-  SortChildNodes(folder->parent, true, OrderByExtension);
+  SortChildNodes(folder->parent, true);
   if (autoExpand) ExpandFirstLevelNodes();
   trap.Step([&] { SetMissingMark(*node, ItemSourceMissing(*item)); });
   Select(node);
@@ -271,7 +271,13 @@ void CPatchTree::RemoveNodeFromTree(std::string_view key) {
   trap.Step([&] { DetachNode(*node); });
 }
 
-void CPatchTree::SortChildNodes(TreeNode* node, bool recursive, bool byExtension) {
+void CPatchTree::SetOrderByExtension(bool byExtension) {
+  if (byExtension == orderByExtension_) return;
+  orderByExtension_ = byExtension;
+  SortChildNodes(root_.get(), true);
+}
+
+void CPatchTree::SortChildNodes(TreeNode* node, bool recursive) {
   if (!node || node->children.empty()) return;
   node->sortedChildren = false;
   // The order the tree control gives texts prefixed so that folders ("_qa")
@@ -282,11 +288,11 @@ void CPatchTree::SortChildNodes(TreeNode* node, bool recursive, bool byExtension
   for (auto& child : node->children) {
     std::string sortText;
     if (child->IsFolder()) {
-      if (recursive) SortChildNodes(child.get(), true, byExtension);
+      if (recursive) SortChildNodes(child.get(), true);
       sortText = "_qa" + child->text;
     } else {
       sortText = "_qb";
-      if (byExtension) sortText += GetExtension(child->text) + "<";
+      if (orderByExtension_) sortText += GetExtension(child->text) + "<";
       sortText += child->text;
     }
     ordered.emplace_back(std::move(sortText), std::move(child));

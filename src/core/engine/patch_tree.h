@@ -98,8 +98,12 @@ class CPatchTree {
   CPatchTree(const CPatchTree&) = delete;
   CPatchTree& operator=(const CPatchTree&) = delete;
 
-  // Items group by extension when sorted ("OrderByExtension" setting).
-  bool OrderByExtension = false;
+  // Whether items group by extension when sorted ("OrderByExtension"
+  // setting): the tree's own, which its views read and every sort follows.
+  bool OrderByExtension() const { return orderByExtension_; }
+  // Another order re-sorts the whole tree (ChildrenReordered for every
+  // folder with children); the same order changes nothing.
+  void SetOrderByExtension(bool byExtension);
 
   // Observers follow every change until removed; they must outlive that.
   void AddObserver(IPatchTreeObserver* observer);
@@ -157,10 +161,10 @@ class CPatchTree {
   void RemoveNodeFromTree(std::string_view key);
 
   // Re-sorts a node's children once: folders first, in name order, then
-  // items in name order or, byExtension, grouped by extension (a name
-  // without a dot counts as its own extension). Texts compare without regard
-  // to case. Never reports a failure.
-  void SortChildNodes(TreeNode* node, bool recursive, bool byExtension);
+  // items in name order or, by extension (OrderByExtension), grouped by
+  // extension (a name without a dot counts as its own extension). Texts
+  // compare without regard to case. Never reports a failure.
+  void SortChildNodes(TreeNode* node, bool recursive);
 
   // After a folder's text and key changed: rewrites the keys below it and
   // moves each item to a new item with the new Path under the new key.
@@ -219,6 +223,7 @@ class CPatchTree {
   }
 
   std::vector<IPatchTreeObserver*> observers_;
+  bool orderByExtension_ = false;
   std::uint32_t nextSerial_ = 1;
   std::unique_ptr<TreeNode> root_;
   std::unordered_map<std::string, TreeNode*, NoCaseHash, NoCaseEqual> byKey_;

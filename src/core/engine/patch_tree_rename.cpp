@@ -135,7 +135,7 @@ bool CPatchTree::RenameFolderNode(TreeNode& folder, std::string_view newName) {
     return false;
   }
   UpdateChildNodeInfo(folder);
-  SortChildNodes(folder.parent, true, OrderByExtension);
+  SortChildNodes(folder.parent, true);
   set_.SetIsDirty(true);
   return true;
 }
@@ -249,7 +249,7 @@ RenameOutcome Merge(CPatchTree& tree, TreeNode& folder, const std::string& folde
                     platform::IPrompt& prompt) {
   const std::string oldName = folder.text;
   tree.UpdateChildNodeInfoEx(folder, oldName, name, prompt);
-  tree.SortChildNodes(tree.Find(existingKey), true, tree.OrderByExtension);
+  tree.SortChildNodes(tree.Find(existingKey), true);
   TreeNode* edited = tree.Find(folderKey);
   if (edited && !edited->children.empty()) {
     Warn(prompt, "Unable to move all the items from " + edited->text + " to " + name);

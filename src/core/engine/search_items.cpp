@@ -164,7 +164,7 @@ void CSearchItems::CompareLists() {
     }
   }
 
-  trap.Step([&] { tree_.SortChildNodes(tree_.Root(), true, tree_.OrderByExtension); });
+  trap.Step([&] { tree_.SortChildNodes(tree_.Root(), true); });
   low_.Clear();
   high_.Clear();
   trap.Step([&] { events_.FinishedChecking(itemsAdded, identicalSkipped); });

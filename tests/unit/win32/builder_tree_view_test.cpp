@@ -83,13 +83,14 @@ TEST_F(BuilderTreeTest, SortByTypeAndByNameReorderTheControl) {
     item->Name = name;
     tree.InsertItem(item, false);
   }
-  view.Resort(true);
+  // The view follows the model's order.
+  tree.SetOrderByExtension(true);
   EXPECT_EQ(Children(Item("{root}\\{sys}")),
             (std::vector<std::string>{"a.dll", "c.dll", "Makefile", "b.txt"}));
-  view.Resort(false);
+  tree.SetOrderByExtension(false);
   EXPECT_EQ(Children(Item("{root}\\{sys}")),
             (std::vector<std::string>{"a.dll", "b.txt", "c.dll", "Makefile"}));
-  EXPECT_FALSE(tree.OrderByExtension);
+  EXPECT_FALSE(tree.OrderByExtension());
 }
 
 TEST_F(BuilderTreeTest, ExpandAllAndCollapseAll) {

@@ -63,6 +63,8 @@ struct AppContext {
   CFormRestore* placement = nullptr;
   // The open and save dialogs; nullptr: the system's, owned by the window.
   platform::IFileDialogs* fileDialogs = nullptr;
+  // The tree's sort order (setting "OrderByExtension") while no patch tree
+  // holds it: the stored one at start, then the last tree's.
   bool orderByExtension = false;
 };
 
@@ -195,6 +197,8 @@ class MainWindow : public win::WindowBase,
   void OpenOutputFolder();
   void ExpandOrCollapseAll(bool expand);
   void Resort(bool byExtension);
+  // The open tree's sort order (the context's while there is no tree).
+  bool OrderByExtension() const;
   void DeleteSelection();
   void ShowAbout();
   void SimulateNodeClick(bool force);

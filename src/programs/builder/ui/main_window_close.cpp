@@ -26,7 +26,7 @@ bool MainWindow::CloseSteps() {
   trap.Step([&] {
     if (outerSplitter_) settings.SaveSetting("Settings", "SplitterTop", outerSplitter_->Properties().SplitterTop);
   });
-  trap.Step([&] { settings.SaveSetting("Settings", "OrderByExtension", app_.orderByExtension); });
+  trap.Step([&] { settings.SaveSetting("Settings", "OrderByExtension", OrderByExtension()); });
   trap.Step([&] { settings.SaveSetting("Settings", "StatusBar", StatusBarVisible()); });
   // The save question, then the set remembered for the next start.
   bool goOn = false;

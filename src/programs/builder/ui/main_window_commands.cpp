@@ -104,7 +104,7 @@ void MainWindow::ToolClick(const std::string& id) {
       clearStatus = true;
     } else if (id == "ID_SortbyName" || id == "ID_SortbyType") {
       const bool byType = id == "ID_SortbyType";
-      if (app_.orderByExtension != byType) Resort(byType);
+      if (OrderByExtension() != byType) Resort(byType);
       clearStatus = true;
     } else if (id == "ID_TestFilesAvailability") {
       TestFilesAvailability();
@@ -167,7 +167,7 @@ app::CommandContext MainWindow::Snapshot() const {
   context.editToolbarVisible = commandBar_.IsToolbarVisible("Edit");
   context.buildToolbarVisible = commandBar_.IsToolbarVisible("Build");
   context.hasRecentFiles = app_.recentFiles && app_.recentFiles->Count() > 0;
-  context.orderByExtension = app_.orderByExtension;
+  context.orderByExtension = OrderByExtension();
   return context;
 }
 
@@ -278,11 +278,19 @@ void MainWindow::ExpandOrCollapseAll(bool expand) {
   SimulateNodeClick(true);
 }
 
+// The tree re-sorts itself and its view follows; the selection stays in view.
 void MainWindow::Resort(bool byExtension) {
-  app_.orderByExtension = byExtension;
-  if (tree_) tree_->OrderByExtension = byExtension;
-  if (treeView_) treeView_->Resort(byExtension);
+  if (!tree_) {
+    app_.orderByExtension = byExtension;
+    return;
+  }
+  tree_->SetOrderByExtension(byExtension);
+  if (treeView_) treeView_->SelectNode(tree_->Selected());
   SimulateNodeClick(false);
+}
+
+bool MainWindow::OrderByExtension() const {
+  return tree_ ? tree_->OrderByExtension() : app_.orderByExtension;
 }
 
 void MainWindow::DeleteSelection() {

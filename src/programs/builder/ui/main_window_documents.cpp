@@ -108,10 +108,13 @@ void MainWindow::AttachSet(CPatchSet* set) {
   // The views let go of the old tree before it goes.
   if (treeView_) treeView_->Attach(nullptr);
   if (detailView_) detailView_->Attach(nullptr);
+  // The sort order goes from the old tree to the new one; the context keeps
+  // it while there is none.
+  if (tree_) app_.orderByExtension = tree_->OrderByExtension();
   tree_.reset();
   if (!set) return;
   tree_ = std::make_unique<CPatchTree>(*set);
-  tree_->OrderByExtension = app_.orderByExtension;
+  tree_->SetOrderByExtension(app_.orderByExtension);
 }
 
 void MainWindow::AttachViews() {

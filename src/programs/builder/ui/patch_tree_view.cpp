@@ -51,7 +51,6 @@ const std::string& PatchTreeView::RenameKey() const { return impl_->RenameKey();
 DeleteResult PatchTreeView::DeleteSelection() { return impl_->DeleteSelection(); }
 void PatchTreeView::ExpandAll() { impl_->ExpandAll(); }
 void PatchTreeView::CollapseAll() { impl_->CollapseAll(); }
-void PatchTreeView::Resort(bool byExtension) { impl_->Resort(byExtension); }
 void PatchTreeView::SelectNode(const TreeNode* node) { impl_->SelectNode(node); }
 void PatchTreeView::SetFocus() {
   if (impl_->Tree()) ::SetFocus(impl_->Tree());
@@ -349,14 +348,6 @@ void PatchTreeView::Impl::CollapseAll() {
   UpdateEnd();
   if (::IsWindowVisible(tree_)) ::SetFocus(tree_);
   SelectNode(selected);
-}
-
-void PatchTreeView::Impl::Resort(bool byExtension) {
-  if (!model_) return;
-  TreeNode* remembered = model_->Selected();
-  model_->OrderByExtension = byExtension;
-  model_->SortChildNodes(model_->Root(), true, byExtension);
-  if (remembered) SelectNode(remembered);
 }
 
 }  // namespace mw::builder

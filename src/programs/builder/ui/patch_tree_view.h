@@ -105,10 +105,6 @@ class PatchTreeView {
   // meanwhile; the selection is made visible afterwards.
   void ExpandAll();
   void CollapseAll();
-  // Sort by Name / Sort by Type: sets the model's flag, re-sorts the whole
-  // tree and keeps the selection visible.
-  void Resort(bool byExtension);
-
   // Selects node in the model and the control and scrolls it into view.
   void SelectNode(const TreeNode* node);
   void SetFocus();

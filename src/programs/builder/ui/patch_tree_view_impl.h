@@ -49,7 +49,6 @@ class PatchTreeView::Impl final : public win::WindowBase, public IPatchTreeObser
   DeleteResult DeleteSelection();
   void ExpandAll();
   void CollapseAll();
-  void Resort(bool byExtension);
   void SelectNode(const TreeNode* node);
   HTREEITEM ItemOf(const TreeNode& node) const;
 
