@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app/main_layout.h"
 #include "core/common/app_settings.h"
 #include "core/common/error.h"
@@ -193,6 +195,48 @@ TEST_F(BuilderMainWindowTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesItsP
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+  }
+}
+
+// The window follows the tree's notices: whatever selects a node, the user in
+// the tree control or a command through the model, the detail view shows it
+// and the commands follow it, with nothing else to call.
+TEST_F(BuilderMainWindowTest, TheDetailViewAndTheCommandsFollowTheTreesSelection) {
+  Open();
+  HWND tree = window_->TreeView()->TreeWindow();
+  ASSERT_NE(tree, nullptr);
+  const auto item = [&](HTREEITEM from, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(
+        ::SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  };
+  HTREEITEM root = item(nullptr, TVGN_ROOT);
+  HTREEITEM app = item(root, TVGN_CHILD);
+  ASSERT_TRUE(root && app);
+  const std::string setName = window_->PatchSet()->FileName();
+  const auto renameEnabled = [&] { return window_->CommandStatesShown().Get("ID_Rename").enabled; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    ViewStyle style;
+    const char* title;
+    bool rename;
+  };
+  const Step steps[] = {
+      {"the user selects {app}",
+       [&] { ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(app)); },
+       ViewStyle::kFolder, "{app}", true},
+      {"Collapse All keeps the folder", [&] { window_->ToolClick("ID_CollapseAll"); },
+       ViewStyle::kFolder, "{app}", true},
+      {"the user selects the root",
+       [&] { ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root)); },
+       ViewStyle::kPatchSet, setName.c_str(), false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Pump();
+    EXPECT_EQ(window_->Details()->Style(), step.style) << step.what;
+    EXPECT_EQ(window_->Details()->TitleText(), step.title) << step.what;
+    EXPECT_EQ(renameEnabled(), step.rename) << step.what;
   }
 }
 

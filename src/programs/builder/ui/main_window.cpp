@@ -192,6 +192,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kQuitNowMessage:
       ::DestroyWindow(Window());
       return 0;
+    case kTreeNoticeMessage:
+      OnTreeNotice();
+      return 0;
     case WM_TIMER:
       if (wParam == kToolbarTimer) {
         UpdateCommandStates();

@@ -179,6 +179,29 @@ class MainWindow : public win::WindowBase,
   void HideSplashIfVisible();
   void SetSplashLabel(const std::string& text);
 
+  // main_window_tree.cpp: the window follows the tree's notices. A new
+  // selection posts one kTreeNoticeMessage; a change of the selected node
+  // (its name, its expansion) posts one that refills the detail view.
+  class TreeFollower final : public IPatchTreeObserver {
+   public:
+    explicit TreeFollower(MainWindow& window) : window_(window) {}
+    void TreeReset(const TreeNode&) override {}
+    void NodeAdded(const TreeNode&) override {}
+    void NodeRemoving(const TreeNode&) override {}
+    void NodeChanged(const TreeNode& node) override;
+    void ChildrenReordered(const TreeNode&) override {}
+    void SelectionChanged(const TreeNode*) override { Post(false); }
+    // The notice arrived: whether the detail view is to be refilled.
+    bool Take();
+
+   private:
+    void Post(bool refill);
+    MainWindow& window_;
+    bool posted_ = false;
+    bool refill_ = false;
+  };
+  void OnTreeNotice();
+
   // main_window_layout.cpp
   bool CreateChildren();
   void LayOut();
@@ -244,6 +267,7 @@ class MainWindow : public win::WindowBase,
   std::unique_ptr<PatchDocument> document_;
   OpenSet set_{document_};
   std::unique_ptr<CPatchTree> tree_;
+  TreeFollower treeFollower_{*this};
   BusyState busy_;
   CPatchEngine* engine_ = nullptr;  // only while an engine operation runs
   bool stopAllowed_ = false;

@@ -275,7 +275,6 @@ void MainWindow::ExpandOrCollapseAll(bool expand) {
   } else {
     treeView_->CollapseAll();
   }
-  SimulateNodeClick(true);
 }
 
 // The tree re-sorts itself and its view follows; the selection stays in view.
@@ -286,7 +285,6 @@ void MainWindow::Resort(bool byExtension) {
   }
   tree_->SetOrderByExtension(byExtension);
   if (treeView_) treeView_->SelectNode(tree_->Selected());
-  SimulateNodeClick(false);
 }
 
 bool MainWindow::OrderByExtension() const {
@@ -297,7 +295,6 @@ void MainWindow::DeleteSelection() {
   if (!treeView_) return;
   const DeleteResult result = treeView_->DeleteSelection();
   if (!result.statusText.empty()) SetStatusBarText(result.statusText);
-  SimulateNodeClick(false);
 }
 
 void MainWindow::ShowAbout() {

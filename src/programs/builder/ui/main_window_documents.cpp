@@ -58,8 +58,10 @@ class MainWindow::DocumentView : public IDocumentView {
         window_.app_.settings->GetBoolean("Settings\\Actions", "AutoExpand", true));
     window_.AttachViews();
   }
+  // After a load or a save: the commands follow the set's new state.
   void UpdateCaption(const std::string& fileName) override {
     window_.UpdateMainDlgCaption(fileName);
+    window_.UpdateCommandStates();
   }
   void FocusTreeRoot() override {
     if (window_.treeView_ && window_.tree_) {
@@ -72,7 +74,10 @@ class MainWindow::DocumentView : public IDocumentView {
     if (window_.detailView_) window_.detailView_->UpdatePatchSetProperties();
     window_.SimulateNodeClick(true);
   }
-  void RecentFilesChanged() override { window_.UpdateMRUMenu(); }
+  void RecentFilesChanged() override {
+    window_.UpdateMRUMenu();
+    window_.UpdateCommandStates();
+  }
 
  private:
   MainWindow& window_;
@@ -110,7 +115,10 @@ void MainWindow::AttachSet(CPatchSet* set) {
   if (detailView_) detailView_->Attach(nullptr);
   // The sort order goes from the old tree to the new one; the context keeps
   // it while there is none.
-  if (tree_) app_.orderByExtension = tree_->OrderByExtension();
+  if (tree_) {
+    tree_->RemoveObserver(&treeFollower_);
+    app_.orderByExtension = tree_->OrderByExtension();
+  }
   tree_.reset();
   if (!set) return;
   tree_ = std::make_unique<CPatchTree>(*set);
@@ -121,24 +129,23 @@ void MainWindow::AttachViews() {
   if (!tree_) return;
   if (treeView_) treeView_->Attach(tree_.get());
   if (detailView_) detailView_->Attach(tree_.get());
+  tree_->AddObserver(&treeFollower_);
 }
 
 bool MainWindow::CreateNewPatchSet() { return document_ && document_->CreateNewPatchSet(); }
 
+// The document's notices update the commands: the end of loading
+// (SetLoading), the caption after a load or a save, the recent files.
 void MainWindow::OpenPatchSet() {
   if (document_) document_->OpenPatchSet();
-  UpdateCommandStates();
 }
 
 void MainWindow::LoadPatchSet(const std::string& path, bool dontAsk, bool fromRegistry) {
   if (document_) document_->LoadPatchSet(path, dontAsk, fromRegistry);
-  UpdateCommandStates();
 }
 
 bool MainWindow::SavePatchSetEx(bool& saveAs) {
-  const bool saved = document_ && document_->SavePatchSetEx(saveAs);
-  UpdateCommandStates();
-  return saved;
+  return document_ && document_->SavePatchSetEx(saveAs);
 }
 
 void MainWindow::UpdateMRUMenu() {
@@ -170,7 +177,6 @@ void MainWindow::OpenRecentFile(const std::string& path) {
   }
   if (detailView_) detailView_->UpdatePatchSetProperties();
   SimulateNodeClick(true);
-  UpdateCommandStates();
 }
 
 void MainWindow::RestorePlacement() {

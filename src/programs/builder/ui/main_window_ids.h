@@ -30,5 +30,9 @@ inline constexpr UINT_PTR kStartupTimer = 2;  // oTmrStartup, 1000 ms, once
 inline constexpr UINT kFirstActivationMessage = WM_APP + 1;
 // Posted by an unattended build's end: the window goes without its closing steps.
 inline constexpr UINT kQuitNowMessage = WM_APP + 2;
+// Posted (once until it arrives) when the tree's selection or the selected
+// node changed: the detail view and the command states follow the tree once
+// its change is complete.
+inline constexpr UINT kTreeNoticeMessage = WM_APP + 3;
 
 }  // namespace mw::builder

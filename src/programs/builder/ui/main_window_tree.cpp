@@ -3,16 +3,41 @@
 // then too, but links and dropped files arrive regardless).
 #include "core/engine/patch_tree_edits.h"
 #include "programs/builder/ui/main_window.h"
+#include "programs/builder/ui/main_window_ids.h"
 
 namespace mw::builder {
 
-void MainWindow::TreeNodeClicked(const TreeNode&) {
-  if (busy_.Any()) return;
-  SimulateNodeClick(false);
-  UpdateCommandStates();
+// A click selects the node in the tree, whose notice updates the window
+// (OnTreeNotice); so does a collapse that hides the selected node.
+void MainWindow::TreeNodeClicked(const TreeNode&) {}
+
+void MainWindow::TreeNodeCollapsed(const TreeNode&) {}
+
+void MainWindow::TreeFollower::NodeChanged(const TreeNode& node) {
+  if (window_.tree_ && &node == window_.tree_->Selected()) Post(true);
 }
 
-void MainWindow::TreeNodeCollapsed(const TreeNode&) { SimulateNodeClick(true); }
+void MainWindow::TreeFollower::Post(bool refill) {
+  refill_ = refill_ || refill;
+  if (posted_) return;
+  posted_ = ::PostMessageW(window_.Window(), kTreeNoticeMessage, 0, 0) != 0;
+}
+
+bool MainWindow::TreeFollower::Take() {
+  const bool refill = refill_;
+  posted_ = refill_ = false;
+  return refill;
+}
+
+// The detail view shows the selected node and the commands follow the
+// selection; while the window is busy the tree's changes are its own work,
+// which shows nothing.
+void MainWindow::OnTreeNotice() {
+  const bool refill = treeFollower_.Take();
+  if (busy_.Any()) return;
+  SimulateNodeClick(refill);
+  UpdateCommandStates();
+}
 
 void MainWindow::TreeRequested(TreeRequest request) {
   if (busy_.Any()) return;
@@ -37,10 +62,8 @@ void MainWindow::TreePopupRequested(TreePopup popup, const TreeNode*, POINT scre
 
 void MainWindow::TreeFilesDropped(const std::vector<std::string>& paths) { OLEDragDrop(paths); }
 
-void MainWindow::TreeFolderRenamed(const TreeNode&) {
-  SimulateNodeClick(true);
-  UpdateCommandStates();
-}
+// The renamed folder's notices (its new name, its selection) show it.
+void MainWindow::TreeFolderRenamed(const TreeNode&) {}
 
 void MainWindow::AddItemInFolderReq() {
   if (!busy_.Any()) ToolClick("ID_AddItems");
