@@ -270,6 +270,36 @@ std::vector<std::string> ReadList(HWND list) {
   return lines;
 }
 
+std::vector<std::vector<std::string>> ReadListView(HWND list, int columns) {
+  std::vector<std::vector<std::string>> rows;
+  constexpr std::size_t kTextOffset = 256;
+  constexpr int kTextChars = 512;
+  RemoteBuffer buffer(list, kTextOffset + kTextChars * sizeof(wchar_t));
+  if (!buffer.Valid()) return rows;
+  const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < columns; ++column) {
+      LVITEMW query{};
+      query.iSubItem = column;
+      query.pszText = reinterpret_cast<wchar_t*>(buffer.Address() + kTextOffset);
+      query.cchTextMax = kTextChars;
+      std::wstring text(kTextChars, L'\0');
+      if (buffer.Write(0, &query, sizeof query) &&
+          SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(buffer.Address())) >= 0 &&
+          buffer.Read(kTextOffset, text.data(), kTextChars * sizeof(wchar_t))) {
+        text.resize(wcsnlen(text.c_str(), kTextChars));
+      } else {
+        text.clear();
+      }
+      cells.push_back(Convert(text, CP_UTF8));
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
 std::string StatusBarText(HWND bar, int part) {
   const LRESULT length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0));
   RemoteBuffer buffer(bar, (static_cast<std::size_t>(length) + 1) * sizeof(wchar_t));

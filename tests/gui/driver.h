@@ -89,6 +89,8 @@ std::vector<TreeItemView> ReadTree(HWND tree);
 
 // The lines of a list box (read with the W messages, which Wine needs).
 std::vector<std::string> ReadList(HWND list);
+// The rows of a report-style SysListView32, `columns` cells each, across processes.
+std::vector<std::vector<std::string>> ReadListView(HWND list, int columns);
 // The text of a status bar's part, across processes.
 std::string StatusBarText(HWND bar, int part);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "core/engine/old_version_search.h"
 #include "platform/memory_registry.h"
 #include "support/scripted_prompt.h"
 
@@ -85,6 +86,66 @@ TEST(ItemPageRulesTest, CanFinishOfEachPage) {
     EXPECT_EQ(PageCanFinish(c.kind, c.values), c.canFinish) << "row " << row;
     ++row;
   }
+}
+
+TEST(ItemPageRulesTest, SeveralOldVersionsFinishOnlyWithEveryFileDecidedAndEveryFolderItsOwn) {
+  ItemPageValues update = V("C:\\1.0\\x.dll", "C:\\2.0\\x.dll", "x.dll", "{app}");
+  update.furtherOldFiles = {"C:\\1.1\\x.dll", ""};
+  EXPECT_TRUE(PageCanFinish(ItemPageKind::Update, update));
+  update.furtherOldFiles[1] = std::nullopt;
+  EXPECT_FALSE(PageCanFinish(ItemPageKind::Update, update));
+
+  struct Case {
+    std::vector<std::string> further;
+    bool canFinish;
+  };
+  const Case cases[] = {
+      {{"C:\\1.1", "C:\\1.2"}, true},
+      {{"C:\\1.1", "c:\\1.1 "}, false},  // the same folder twice
+      {{"C:\\NEW"}, false},              // the new version's folder
+      {{"C:\\OLD"}, false},              // the low version folder
+      {{" "}, false},
+  };
+  for (const Case& c : cases) {
+    ItemPageValues folder = V("", "", "", "{app}", "C:\\old", "C:\\new", "*.*");
+    folder.furtherOldFolders = c.further;
+    EXPECT_EQ(PageCanFinish(ItemPageKind::Folder, folder), c.canFinish) << c.further[0];
+  }
+  EXPECT_EQ(FurtherOldFileRow("1.1", std::string("C:\\1.1\\x.dll")), "1.1: C:\\1.1\\x.dll");
+  EXPECT_EQ(FurtherOldFileRow("1.1", std::string()), "1.1: (none: this version lacks the file)");
+  EXPECT_EQ(FurtherOldFileRow("1.1", std::nullopt),
+            "1.1: (choose its old file, or [Remove] when it has none)");
+}
+
+TEST(ItemPageRulesTest, SeveralOldVersionsAtFinish) {
+  CPatchSet set = SetWithItem("{app}", "setup.exe", kActionUpdate);
+  set.ExtraOldVersionNames = {"1.1"};
+  // A folder comparison gives a folder for each version of a set that has updates.
+  ItemPageValues folder = V("", "", "", "{app}", "C:\\1.0", "C:\\2.0", "*.*");
+  test::ScriptedPrompt prompt;
+  PairComparer comparer;
+  EXPECT_FALSE(CheckWizardFinish(ItemPageKind::Folder, folder, set, comparer, prompt));
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].text, *ComparisonVersionsRefusal(set, 1));
+  folder.furtherOldFolders = {"C:\\1.1"};
+  EXPECT_TRUE(CheckWizardFinish(ItemPageKind::Folder, folder, set, comparer, prompt));
+
+  // An update is refused as identical only when no version's file differs from the new one.
+  ItemPageValues update = V("C:\\1.0\\a.dll", "C:\\2.0\\a.dll", "a.dll", "{app}");
+  update.furtherOldFiles = {"C:\\1.1\\a.dll"};
+  PairComparer firstSame(std::set<std::pair<std::string, std::string>>{
+      {"C:\\1.0\\a.dll", "C:\\2.0\\a.dll"}});
+  EXPECT_TRUE(CheckWizardFinish(ItemPageKind::Update, update, set, firstSame, prompt));
+  update.furtherOldFiles = {""};
+  EXPECT_FALSE(CheckWizardFinish(ItemPageKind::Update, update, set, firstSame, prompt));
+  EXPECT_EQ(prompt.Asked().back().text, IdenticalFilesMessage());
+
+  // The item names each version's old file, "" where the version lacks it.
+  update.furtherOldFiles = {" C:\\1.1\\a.dll ", ""};
+  const auto item = NewItemFromPage(kActionUpdate, update, kRegisterNone, 0);
+  EXPECT_EQ(item->PatchAction, kActionUpdate);
+  EXPECT_EQ(item->OldFilename, "C:\\1.0\\a.dll");
+  EXPECT_EQ(item->ExtraOldFilenames, (std::vector<std::string>{"C:\\1.1\\a.dll", ""}));
 }
 
 TEST(ItemPageRulesTest, PathFromComboDropsOneTrailingBackslash) {

@@ -173,5 +173,30 @@ TEST_F(PropertiesRulesTest, OkEnablingAndStoreRoundTrip) {
   EXPECT_EQ(PropertiesLanguages().front(), "Dutch");
 }
 
+TEST_F(PropertiesRulesTest, FurtherOldVersionsAreRenamedNeverAddedAndMustDiffer) {
+  CPatchSet set;
+  set.OldVersionName = "1.0";
+  set.ExtraOldVersionNames = {"1.1", "1.2"};
+  PropertiesFields f = LoadPropertiesFields(set);
+  EXPECT_EQ(f.furtherOldVersionNames, (std::vector<std::string>{"1.1", "1.2"}));
+  f.outputFile = Valid().outputFile;
+
+  f.furtherOldVersionNames[1] = " ";
+  EXPECT_FALSE(PropertiesOkEnabled(f));
+  f.furtherOldVersionNames[1] = " 1.0 ";
+  test::ScriptedPrompt prompt;
+  const PropertiesCheck check = CheckProperties(f, prompt);
+  EXPECT_FALSE(check.ok);
+  EXPECT_EQ(check.field, PropertiesField::OldVersionNames);
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].text,
+            "Two old versions are named '1.0'. Please give each old version a name of its own.");
+
+  f.furtherOldVersionNames = {" Service pack ", "1.2", "extra"};
+  EXPECT_TRUE(CheckProperties(f, prompt).ok);
+  StorePropertiesFields(f, set);
+  EXPECT_EQ(set.ExtraOldVersionNames, (std::vector<std::string>{"Service pack", "1.2"}));
+}
+
 }  // namespace
 }  // namespace mw

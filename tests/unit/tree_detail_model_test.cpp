@@ -161,6 +161,24 @@ TEST_F(DetailModelTest, ItemPanesShowFilesVersionsAndSizes) {
   EXPECT_EQ(remove->links[1].caption, " Delete this item  ");
 }
 
+TEST_F(DetailModelTest, AnUpdateOfSeveralOldVersionsListsEachVersionsFile) {
+  EXPECT_TRUE(
+      DescribePane(ViewStyle::kUpdateItem, tree, tree.Find("{root}\\{app}\\demo.exe"))->oldVersions.empty());
+  set.OldVersionName = "1.0";
+  set.ExtraOldVersionNames = {"1.1", "1.2"};
+  set.Items.Item("{root}\\{app}\\demo.exe")->ExtraOldFilenames = {newExe, ""};
+  const auto pane =
+      DescribePane(ViewStyle::kUpdateItem, tree, tree.Find("{root}\\{app}\\demo.exe"));
+  ASSERT_TRUE(pane);
+  ASSERT_EQ(pane->oldVersions.size(), 3u);
+  EXPECT_EQ(OldVersionCells(pane->oldVersions[0]),
+            (std::vector<std::string>{"1.0", oldExe, "N/A", "2.00 KB (2,048 bytes)"}));
+  EXPECT_EQ(OldVersionCells(pane->oldVersions[1])[2], "2.5.17.3");
+  EXPECT_EQ(OldVersionCells(pane->oldVersions[2]),
+            (std::vector<std::string>{"1.2", "(not in this version: the file is added)", "", ""}));
+  EXPECT_EQ(OldVersionColumns().size(), OldVersionCells(pane->oldVersions[0]).size());
+}
+
 TEST_F(DetailModelTest, AMissingOldFileShowsFileNotFoundOnlyForItsOwnValues) {
   ASSERT_TRUE(platform::RemoveFile(oldExe));
   const auto pane =

@@ -182,8 +182,23 @@ std::optional<DetailPaneModel> DescribePane(ViewStyle style, const CPatchTree& t
     SetValue(pane, 2, 1, oldFacts.size);
     SetValue(pane, 2, 2, newFacts.version);
     SetValue(pane, 2, 3, newFacts.size);
+    for (std::size_t v = 0; set.OldVersionCount() > 1 && v < set.OldVersionCount(); ++v) {
+      const std::string file = item->OldFileOfVersion(v);
+      OldVersionRow row{set.OldVersionNameOf(v), file, {}};
+      if (!file.empty()) row.facts = v == 0 ? oldFacts : ReadSourceFileFacts(file);
+      pane.oldVersions.push_back(std::move(row));
+    }
   }
   return pane;
+}
+
+std::vector<std::string> OldVersionColumns() {
+  return {"Old version", "Old file location", "File version", "File size"};
+}
+
+std::vector<std::string> OldVersionCells(const OldVersionRow& row) {
+  if (row.file.empty()) return {row.version, "(not in this version: the file is added)", "", ""};
+  return {row.version, row.file, row.facts.version, row.facts.size};
 }
 
 std::optional<ViewStyle> DetailSelection::Show(const CPatchTree& tree, const TreeNode* node,

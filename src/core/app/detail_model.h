@@ -70,12 +70,26 @@ struct DetailLinkRow {
   bool visible = true;
 };
 
+// An update item's old file in one old version of the set.
+struct OldVersionRow {
+  std::string version;  // the version's name
+  std::string file;     // "" where that version lacks the file
+  SourceFileFacts facts;
+};
+
 struct DetailPaneModel {
   ViewStyle style = ViewStyle::kBlank;
   std::string title;  // the title band's text; the view is blank for kBlank
   std::vector<DetailSection> sections;  // the last one, "Actions", holds no fields
   std::vector<DetailLinkRow> links;
+  // An update item of a set of several old versions: each version's old
+  // file (the fields above show the first version's); empty otherwise.
+  std::vector<OldVersionRow> oldVersions;
 };
+
+// The old-version list's columns and a row's texts in them.
+std::vector<std::string> OldVersionColumns();
+std::vector<std::string> OldVersionCells(const OldVersionRow& row);
 
 // The pane of a style filled for node (the root for kPatchSet: the set's
 // values). nullopt when an item pane's item cannot be found (the pane then

@@ -2,6 +2,7 @@
 
 #include "core/common/strings.h"
 #include "core/common/trap.h"
+#include "core/engine/old_version_search.h"
 #include "core/model/path_rules.h"
 
 namespace mw {
@@ -26,6 +27,38 @@ bool CheckPathAndName(const std::string& path, const std::string& name, const CP
     return false;
   }
   return IsFileNameValid(name, prompt);
+}
+
+bool AllChosen(const std::vector<std::optional<std::string>>& files) {
+  for (const auto& file : files) {
+    if (!file) return false;
+  }
+  return true;
+}
+
+// The folder page's folders are all there and tell different folders.
+bool FoldersDiffer(const ItemPageValues& v) {
+  std::vector<std::string_view> folders{TrimBlanks(v.oldFolder), TrimBlanks(v.newFolder)};
+  for (const std::string& further : v.furtherOldFolders) folders.push_back(TrimBlanks(further));
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i].empty()) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (EqualsNoCase(folders[i], folders[j])) return false;
+    }
+  }
+  return true;
+}
+
+// The update page's old files are all the new file (a version without the
+// file does not count): there is nothing to update.
+bool OldFilesAreTheNewOne(const ItemPageValues& v, IFileComparer& comparer) {
+  const std::string newFile = Trimmed(v.newFile);
+  if (!comparer.AreIdentical(Trimmed(v.oldFile), newFile)) return false;
+  for (const auto& further : v.furtherOldFiles) {
+    const std::string file = Trimmed(further.value_or(""));
+    if (!file.empty() && !comparer.AreIdentical(file, newFile)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -87,18 +120,25 @@ bool PageCanFinish(ItemPageKind kind, const ItemPageValues& v) {
   switch (kind) {
     case ItemPageKind::Update:
       return !Blank(v.oldFile) && !Blank(v.newFile) && !Blank(v.targetName) && !path.empty() &&
-             !EqualsNoCase(TrimBlanks(v.oldFile), TrimBlanks(v.newFile));
+             !EqualsNoCase(TrimBlanks(v.oldFile), TrimBlanks(v.newFile)) &&
+             AllChosen(v.furtherOldFiles);
     case ItemPageKind::Add:
       return !Blank(v.newFile) && !Blank(v.targetName) && !path.empty();
     case ItemPageKind::Remove:
       return !Blank(v.targetName) && !path.empty();
     case ItemPageKind::Folder:
-      return !Blank(v.oldFolder) && !Blank(v.newFolder) && !Blank(v.wildCards) && !path.empty() &&
-             !EqualsNoCase(TrimBlanks(v.oldFolder), TrimBlanks(v.newFolder));
+      return !Blank(v.wildCards) && !path.empty() && FoldersDiffer(v);
     case ItemPageKind::None:
       break;
   }
   return false;
+}
+
+std::string FurtherOldFileRow(std::string_view versionName, const std::optional<std::string>& file) {
+  const std::string shown = !file ? "(choose its old file, or [Remove] when it has none)"
+                            : file->empty() ? "(none: this version lacks the file)"
+                                            : *file;
+  return std::string(versionName) + ": " + shown;
 }
 
 std::string FileNameFromPath(std::string_view fileText) {
@@ -139,14 +179,18 @@ bool CheckWizardFinish(ItemPageKind kind, const ItemPageValues& values, const CP
   const std::string path = PagePathFromCombo(values.path);
   if (kind == ItemPageKind::Folder) {
     const auto itemExists = [&set](const std::string& key) { return set.Items.Exists(key); };
-    if (IsPathValid(path, itemExists)) return true;
-    ShowBox(prompt, InvalidFolderMessage(path), platform::PromptIcon::Critical);
+    if (!IsPathValid(path, itemExists)) {
+      ShowBox(prompt, InvalidFolderMessage(path), platform::PromptIcon::Critical);
+      return false;
+    }
+    const auto refusal = ComparisonVersionsRefusal(set, 1 + values.furtherOldFolders.size());
+    if (!refusal) return true;
+    ShowBox(prompt, *refusal, platform::PromptIcon::Critical);
     return false;
   }
   if (kind == ItemPageKind::None) return false;
   const std::string name = Trimmed(values.targetName);
-  if (kind == ItemPageKind::Update &&
-      comparer.AreIdentical(Trimmed(values.oldFile), Trimmed(values.newFile))) {
+  if (kind == ItemPageKind::Update && OldFilesAreTheNewOne(values, comparer)) {
     ShowBox(prompt, IdenticalFilesMessage(), platform::PromptIcon::Exclamation);
     return false;
   }
@@ -182,10 +226,22 @@ void WriteBackItem(CPatchItem& item, const ItemPageValues& values, std::int16_t 
     case kActionUpdate:
       item.NewFileName = Trimmed(values.newFile);
       item.OldFilename = Trimmed(values.oldFile);
+      item.ExtraOldFilenames.clear();
+      for (const auto& further : values.furtherOldFiles) {
+        item.ExtraOldFilenames.push_back(Trimmed(further.value_or("")));
+      }
       break;
     default:
       break;
   }
+}
+
+std::shared_ptr<CPatchItem> NewItemFromPage(std::int16_t action, const ItemPageValues& values,
+                                            std::int16_t registerServer, std::int16_t force) {
+  auto item = std::make_shared<CPatchItem>();
+  item->PatchAction = action;
+  WriteBackItem(*item, values, registerServer, force);
+  return item;
 }
 
 ItemPageKind PageKindOfAction(std::int16_t patchAction) {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/app_settings.h"
 #include "core/engine/file_comparer.h"
@@ -39,10 +41,23 @@ struct ItemPageValues {
   std::string oldFolder;   // folder page
   std::string newFolder;   // folder page
   std::string wildCards;   // folder page
+  // Update page of a set with several old versions: the old file of each
+  // version after the first, in the set's order; "" where that version lacks
+  // the file, nullopt while none has been chosen.
+  std::vector<std::optional<std::string>> furtherOldFiles;
+  // Folder page: the folders of further old versions, after the low version
+  // folder (oldest first).
+  std::vector<std::string> furtherOldFolders;
 };
 
-// CanFinish of the page of `kind` (None: false).
+// CanFinish of the page of `kind` (None: false). Every further old file must
+// be chosen or left out; every folder of the folder page must differ from the
+// others.
 bool PageCanFinish(ItemPageKind kind, const ItemPageValues& values);
+
+// The update page's row for a further old version: "1.1: C:\Old\app.exe",
+// or what stands in for a file that version lacks or that is not chosen yet.
+std::string FurtherOldFileRow(std::string_view versionName, const std::optional<std::string>& file);
 
 // The file name taken from a chosen file's text: the trimmed text after its
 // last backslash, or all of it when it has none.
@@ -97,6 +112,9 @@ bool CheckEditItem(const CPatchItem& item, const ItemPageValues& values, const C
 // registerServer and force as the page shows them.
 void WriteBackItem(CPatchItem& item, const ItemPageValues& values, std::int16_t registerServer,
                    std::int16_t force);
+// A new item of `action` from a finished page's values, by WriteBackItem's rules.
+std::shared_ptr<CPatchItem> NewItemFromPage(std::int16_t action, const ItemPageValues& values,
+                                            std::int16_t registerServer, std::int16_t force);
 
 // The page of an item's PatchAction, and the edit dialog's caption for it
 // ("Edit Patch Item - Patch Action: Add").

@@ -35,6 +35,7 @@ PropertiesFields LoadPropertiesFields(const CPatchSet& set) {
   f.applicationName = set.ApplicationName;
   f.defaultAppPath = set.DefaultAppPath;
   f.oldVersionName = set.OldVersionName;
+  f.furtherOldVersionNames = set.ExtraOldVersionNames;
   f.newVersionName = set.NewVersionName;
   f.outputFile = set.OutputFile;
   f.readmeFile = set.ReadmeFile;
@@ -50,6 +51,11 @@ void StorePropertiesFields(const PropertiesFields& f, CPatchSet& set) {
   set.ApplicationName = Trimmed(f.applicationName);
   set.DefaultAppPath = Trimmed(f.defaultAppPath);
   set.OldVersionName = Trimmed(f.oldVersionName);
+  // The versions themselves come from the comparison: only their names change here.
+  for (std::size_t i = 0; i < f.furtherOldVersionNames.size() && i < set.ExtraOldVersionNames.size();
+       ++i) {
+    set.ExtraOldVersionNames[i] = Trimmed(f.furtherOldVersionNames[i]);
+  }
   set.NewVersionName = Trimmed(f.newVersionName);
   set.OutputFile = Trimmed(f.outputFile);
   set.ReadmeFile = Trimmed(f.readmeFile);
@@ -65,10 +71,24 @@ bool PropertiesOkEnabled(const PropertiesFields& f) {
                                   &f.newVersionName, &f.outputFile}) {
     if (TrimBlanks(*text).empty()) return false;
   }
+  for (const std::string& name : f.furtherOldVersionNames) {
+    if (TrimBlanks(name).empty()) return false;
+  }
   return true;
 }
 
 PropertiesCheck CheckProperties(PropertiesFields& f, platform::IPrompt& prompt) {
+  // The patcher tells the user which version it found by these names.
+  std::vector<std::string_view> names{TrimBlanks(f.oldVersionName)};
+  for (const std::string& name : f.furtherOldVersionNames) names.push_back(TrimBlanks(name));
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!EqualsNoCase(names[i], names[j])) continue;
+      Warn(prompt, "Two old versions are named '" + std::string(names[i]) +
+                       "'. Please give each old version a name of its own.");
+      return Failed(PropertiesPage::General, PropertiesField::OldVersionNames);
+    }
+  }
   // A box of blanks is stored as no description, so it is not checked.
   const std::string readme = Trimmed(f.readmeFile);
   if (!readme.empty()) {

@@ -26,6 +26,8 @@ struct PropertiesFields {
   std::string applicationName;
   std::string defaultAppPath;
   std::string oldVersionName;
+  // A set of several old versions: the names of those after the first.
+  std::vector<std::string> furtherOldVersionNames;
   std::string newVersionName;
   std::string outputFile;
   std::string readmeFile;
@@ -40,20 +42,22 @@ PropertiesFields LoadPropertiesFields(const CPatchSet& set);
 // Stores every field (trimmed) into the set. Call only after CheckProperties.
 void StorePropertiesFields(const PropertiesFields& fields, CPatchSet& set);
 
-// "&OK" is enabled when the application name, the default folder, both
-// version names and the output file are non-blank after trimming.
+// "&OK" is enabled when the application name, the default folder, every
+// version name and the output file are non-blank after trimming.
 bool PropertiesOkEnabled(const PropertiesFields& fields);
 
 // Where a failed check sends the focus.
 enum class PropertiesPage { General, Other };
-enum class PropertiesField { None, OutputFile, DescriptionFile };
+enum class PropertiesField { None, OutputFile, DescriptionFile, OldVersionNames };
 struct PropertiesCheck {
   bool ok = true;
   PropertiesPage page = PropertiesPage::General;
   PropertiesField field = PropertiesField::None;
 };
 
-// OK's checks, in order; every failure is told through prompt. On success
+// OK's checks, in order (the old versions' names each once, without regard
+// to case; the description file; the output file); every failure is told
+// through prompt. On success
 // the output file may have gained ".exe" (fields.outputFile is updated, as
 // the box is); nothing else changes.
 PropertiesCheck CheckProperties(PropertiesFields& fields, platform::IPrompt& prompt);

@@ -57,6 +57,10 @@ class CPatchSet {
 
   // How many old versions the set brings to the new one (1 and more).
   std::size_t OldVersionCount() const { return 1 + ExtraOldVersionNames.size(); }
+  // The name of old version `version` (0 is the first).
+  const std::string& OldVersionNameOf(std::size_t version) const {
+    return version == 0 ? OldVersionName : ExtraOldVersionNames[version - 1];
+  }
 
   // PathFileName after its last backslash (all of it when it has none).
   std::string FileName() const;

@@ -6,6 +6,7 @@
 #include "core/common/strings.h"
 #include "core/engine/file_comparer.h"
 #include "core/engine/old_version_merge.h"
+#include "core/engine/old_version_search.h"
 #include "core/engine/patch_tree.h"
 #include "core/engine/search_items.h"
 #include "core/model/patch_set_encoding.h"
@@ -81,40 +82,6 @@ std::string DefaultOutputFile(const std::string& setFile) {
   return setFile.substr(0, stemEnd) + ".exe";
 }
 
-// A folder's name without the slashes that may end it, so that the files
-// that the comparisons name continue it with a backslash.
-std::string WithoutTrailingSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
-// The last part of a folder's name ("2.1" for C:\Releases\2.1).
-std::string LastPart(const std::string& folder) {
-  const std::size_t slash = folder.rfind('\\');
-  return slash == std::string::npos ? folder : folder.substr(slash + 1);
-}
-
-// Names for the old versions of a set: their folders' names when they tell
-// the versions apart, else numbers.
-std::vector<std::string> OldVersionNames(const std::vector<std::string>& oldFolders) {
-  std::vector<std::string> names;
-  for (const std::string& folder : oldFolders) {
-    std::string name = LastPart(folder);
-    for (const std::string& earlier : names) {
-      if (name.empty() || EqualsNoCase(name, earlier)) name.clear();
-    }
-    if (name.empty()) {
-      names.clear();
-      for (std::size_t i = 1; i <= oldFolders.size(); ++i) {
-        names.push_back("Old version " + std::to_string(i));
-      }
-      return names;
-    }
-    names.push_back(name);
-  }
-  return names;
-}
-
 // One old version's folder compared with the new one. nullopt, after saying
 // why, when the comparison cannot stand for the version.
 struct FolderComparison {
@@ -168,7 +135,7 @@ ExitCode RunCompare(CommandRun& run) {
   for (const std::string& argument : arguments.positional) {
     const auto folder = SourceFolder(run, argument);
     if (!folder) return ExitCode::kRefused;
-    folders.push_back(WithoutTrailingSlash(*folder));
+    folders.push_back(WithoutTrailingBackslash(*folder));
   }
   const std::string newFolder = folders.back();
   const std::vector<std::string> oldFolders(folders.begin(), folders.end() - 1);
@@ -215,7 +182,7 @@ ExitCode RunCompare(CommandRun& run) {
     const std::vector<std::string> names = OldVersionNames(oldFolders);
     set.OldVersionName = names.front();
     set.ExtraOldVersionNames.assign(names.begin() + 1, names.end());
-    set.NewVersionName = LastPart(newFolder);
+    set.NewVersionName = FolderLastPart(newFolder);
   }
   set.PathFileName = setFile;
   set.OutputFile = DefaultOutputFile(setFile);

@@ -11,74 +11,13 @@
 #include <cstring>
 
 #include "platform/cache_files.h"
-#include "programs/builder/dialogs/dialog_resources.h"
-#include "unit/win32/builder_fixture.h"
+#include "unit/win32/builder_dialogs_driver.h"
 #include "unit/win32/update_wizard_fixture.h"
 
 namespace mw::test {
 namespace {
 
-using gui::Command;
-using gui::State;
-using gui::WaitFor;
-using gui::WaitUntil;
-
-constexpr int kEnabled = 1;
-constexpr int kVisible = 4;
-
-struct ChildSearch {
-  int id;
-  bool visibleOnly;
-  HWND found;
-};
-
-BOOL CALLBACK MatchPage(HWND child, LPARAM parameter) {
-  auto* search = reinterpret_cast<ChildSearch*>(parameter);
-  wchar_t name[16] = {};
-  GetClassNameW(child, name, 16);
-  if (std::wstring(name) == L"#32770" && (!search->visibleOnly || IsWindowVisible(child)) &&
-      GetDlgItem(child, search->id)) {
-    search->found = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The child dialog (a wizard page, a tab page) that holds control `id`.
-HWND PageWith(HWND dialog, int id, bool visibleOnly) {
-  ChildSearch search{id, visibleOnly, nullptr};
-  EnumChildWindows(dialog, MatchPage, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-HWND VisiblePage(HWND dialog, int id) { return PageWith(dialog, id, true); }
-
-// Typing into a box of another process: its change notification runs there.
-void Type(HWND dialog, int id, const std::string& text) {
-  SetDlgItemTextA(dialog, id, text.c_str());
-}
-
-// A button pressed as a click would: posted, since it may open modal windows.
-void Press(HWND dialog, int id) {
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-HWND WaitForDialog(DWORD process, HWND owner, const std::string& caption) {
-  return WaitFor([&]() -> HWND {
-    HWND found = gui::FindDialog(process, owner);
-    return found && gui::WindowText(found).rfind(caption, 0) == 0 ? found : nullptr;
-  });
-}
-
-const gui::TreeItemView* FindItem(const std::vector<gui::TreeItemView>& items,
-                                  const std::string& text, int depth) {
-  for (const gui::TreeItemView& item : items) {
-    if (item.text == text && item.depth == depth) return &item;
-  }
-  return nullptr;
-}
-
-class BuilderDialogsTest : public BuilderTest {
+class BuilderDialogsTest : public BuilderDialogsDriver {
  protected:
   void SetUp() override {
     BuilderTest::SetUp();
@@ -104,30 +43,6 @@ class BuilderDialogsTest : public BuilderTest {
     ASSERT_TRUE(empty.SaveToFile());
   }
 
-  // Page 1 of the wizard: choose the option, then Next; the details page.
-  HWND WizardDetails(HWND wizard, int option, int pageControl) {
-    HWND type = WaitFor([&] { return VisiblePage(wizard, IDC_TYPE_UPDATE); });
-    EXPECT_NE(type, nullptr);
-    for (int id : {IDC_TYPE_UPDATE, IDC_TYPE_ADD, IDC_TYPE_REMOVE, IDC_TYPE_FOLDER}) {
-      SendDlgItemMessageW(type, id, BM_SETCHECK, id == option ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    Press(wizard, IDOK);
-    return WaitFor([&] { return VisiblePage(wizard, pageControl); });
-  }
-
-  HWND OpenWizard(const gui::Launch& builder, HWND main) {
-    EXPECT_TRUE(WaitUntil([&] { return (State(main, "ID_AddItems") & kEnabled) != 0; }));
-    Command(main, "ID_AddItems");
-    return WaitForDialog(builder.Id(), main, "Add Items");
-  }
-
-  // Finish on page 2; the wizard goes away once the main window has the items.
-  void Finish(HWND wizard) {
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(wizard, IDOK)) != FALSE; }))
-        << "Finish stays disabled";
-    Press(wizard, IDOK);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(wizard); }, 60000)) << "the wizard stayed";
-  }
 
   std::string Old(const std::string& relative) { return dir_.File("old") + "\\" + relative; }
   std::string New(const std::string& relative) { return dir_.File("new") + "\\" + relative; }

@@ -20,7 +20,7 @@ constexpr wchar_t kForeignFolder[] = L"C:\\data\xD800";
 class NoEvents : public IWizardEvents {
  public:
   void UpdateFileFinished(std::string& oldFile, std::string& newFile, std::string& targetName,
-                          std::string& path, std::int16_t&) override {
+                          std::string& path, std::int16_t&, std::vector<std::string>&) override {
     ++calls;
     handedOver = {oldFile, newFile, targetName, path};
   }
@@ -29,7 +29,8 @@ class NoEvents : public IWizardEvents {
     ++calls;
   }
   void RemoveFileFinished(std::string&, std::string&, std::int16_t&) override { ++calls; }
-  void SyncFoldersFinished(std::string&, std::string&, bool&, std::string&, std::string&) override {
+  void SyncFoldersFinished(std::string&, std::string&, bool&, std::string&, std::string&,
+                           std::vector<std::string>&) override {
     ++calls;
   }
   int calls = 0;

@@ -16,9 +16,10 @@ using builder::AddItemsWizard;
 class RecordingWizardEvents : public IWizardEvents {
  public:
   void UpdateFileFinished(std::string& oldFile, std::string& newFile, std::string& name,
-                          std::string& path, std::int16_t& code) override {
+                          std::string& path, std::int16_t& code,
+                          std::vector<std::string>& furtherOldFiles) override {
     calls.push_back("update|" + oldFile + "|" + newFile + "|" + name + "|" + path + "|" +
-                    std::to_string(code));
+                    std::to_string(code) + Further(furtherOldFiles));
   }
   void AddFileFinished(std::string& name, std::string& newFile, std::string& path,
                        std::int16_t& code, std::int16_t& force) override {
@@ -29,13 +30,22 @@ class RecordingWizardEvents : public IWizardEvents {
     calls.push_back("remove|" + name + "|" + path + "|" + std::to_string(code));
   }
   void SyncFoldersFinished(std::string& oldFolder, std::string& newFolder, bool& subfolders,
-                           std::string& path, std::string& filter) override {
+                           std::string& path, std::string& filter,
+                           std::vector<std::string>& furtherOldFolders) override {
     calls.push_back("folder|" + oldFolder + "|" + newFolder + "|" + (subfolders ? "1" : "0") + "|" +
-                    path + "|" + filter);
+                    path + "|" + filter + Further(furtherOldFolders));
     if (onFolder) onFolder(oldFolder, newFolder, subfolders, path, filter);
   }
   std::vector<std::string> calls;
   std::function<void(std::string&, std::string&, bool&, std::string&, std::string&)> onFolder;
+
+ private:
+  // The further old versions' files or folders, each after a '+'.
+  static std::string Further(const std::vector<std::string>& further) {
+    std::string text;
+    for (const std::string& entry : further) text += "+" + entry;
+    return text;
+  }
 };
 
 class RecordingSearchEventsForWizard : public ISearchItemsEvents {
@@ -197,6 +207,59 @@ TEST_F(WizardGui, RemoveItemAfterBackAndNextKeepTheEntries) {
   ASSERT_EQ(events.calls.size(), 1u);
   EXPECT_EQ(events.calls[0], "remove|old.ocx|{sys}|2");
   Press(w, IDC_DLG_HELP);
+}
+
+TEST_F(WizardGui, SeveralOldVersionsFolderLinksAndUpdateFiles) {
+  // The folder page: further low version folders are added and removed.
+  auto wizard = Open();
+  HWND w = wizard->Window();
+  Choose(*wizard, IDC_TYPE_FOLDER);
+  Press(w, IDOK);
+  HWND page = wizard->Page(ItemPageKind::Folder).Window();
+  Type(page, IDC_PAGE_OLD, "C:\\r\\1.0");
+  Type(page, IDC_PAGE_NEW, "C:\\r\\2.0");
+  fileDialogs.Script({"C:\\r\\1.1", "C:\\r\\1.2", "C:\\r\\2.0"});
+  for (int i = 0; i < 3; ++i) ClickLink(page, IDC_PAGE_FURTHER_ADD);
+  ASSERT_EQ(fileDialogs.AskedDialogs().size(), 3u);
+  EXPECT_EQ(fileDialogs.AskedDialogs()[0].request.title, "Select a further low version folder");
+  EXPECT_EQ(fileDialogs.AskedDialogs()[0].request.initialFolder, "C:\\r\\1.0");
+  EXPECT_EQ(fileDialogs.AskedDialogs()[1].request.initialFolder, "C:\\r\\1.1") << "the last added";
+  EXPECT_FALSE(Enabled(w, IDOK)) << "the new version's folder among the old ones";
+  ClickLink(page, IDC_PAGE_FURTHER_REMOVE);  // the last added is selected
+  EXPECT_TRUE(Enabled(w, IDOK));
+  Photograph(w, "wizard-6-folder-versions");
+  Press(w, IDOK);
+  ASSERT_EQ(events.calls.size(), 1u);
+  EXPECT_EQ(events.calls[0],
+            "folder|C:\\r\\1.0|C:\\r\\2.0|1|{app}|*.*+C:\\r\\1.1+C:\\r\\1.2");
+
+  // The update page of a set of three versions: every further file decided.
+  set.ExtraOldVersionNames = {"1.1", "1.2"};
+  const std::string a = dir.File("a.dll"), b = dir.File("b.dll"), c = dir.File("c.dll");
+  WriteFile(a, "1.0");
+  WriteFile(b, "1.1");
+  WriteFile(c, "2.0");
+  wizard = Open();
+  w = wizard->Window();
+  Press(w, IDOK);
+  page = wizard->Page(ItemPageKind::Update).Window();
+  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, IDC_PAGE_FURTHER_LIST)));
+  Type(page, IDC_PAGE_OLD, a);
+  Type(page, IDC_PAGE_NEW, c);
+  EXPECT_FALSE(Enabled(w, IDOK)) << "no file chosen for 1.1 and 1.2";
+  fileDialogs.Script({b});
+  ClickLink(page, IDC_PAGE_FURTHER_PICK);  // the first row is selected
+  EXPECT_EQ(fileDialogs.AskedDialogs().back().request.title, "Select the old file of version '1.1'");
+  EXPECT_FALSE(Enabled(w, IDOK));
+  ::SendDlgItemMessageW(page, IDC_PAGE_FURTHER_LIST, LB_SETCURSEL, 1, 0);
+  ClickLink(page, IDC_PAGE_FURTHER_REMOVE);
+  EXPECT_TRUE(Enabled(w, IDOK));
+  EXPECT_EQ(builder::ListRows(page, IDC_PAGE_FURTHER_LIST),
+            (std::vector<std::string>{"1.1: " + b, "1.2: (none: this version lacks the file)"}));
+  Photograph(w, "wizard-7-update-versions");
+  Press(w, IDOK);
+  ASSERT_EQ(events.calls.size(), 2u);
+  EXPECT_EQ(events.calls[1], "update|" + a + "|" + c + "|a.dll|{app}|0+" + b + "+");
 }
 
 TEST_F(WizardGui, FolderPageComparesTwoFoldersIntoItems) {

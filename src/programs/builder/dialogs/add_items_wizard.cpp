@@ -61,6 +61,8 @@ bool AddItemsWizard::OnInit() {
       if (page_ == 2 && &page == &Page(shownKind_)) EnableItem(IDOK, page.CanFinish());
     };
   }
+  // A set of several old versions: an update names a file for each.
+  updatePage_.SetFurtherOldFiles(set_.ExtraOldVersionNames, {});
   ::ShowWindow(typePage_.Window(), SW_SHOW);
   page_ = 1;
   ::SetFocus(typePage_.Window());
@@ -112,7 +114,10 @@ void AddItemsWizard::Finish() {
     case ItemPageKind::Update: {
       std::string oldFile = updatePage_.OldFile(), newFile = updatePage_.NewFile(),
                   name = updatePage_.TargetName();
-      trap.Step([&] { events_.UpdateFileFinished(oldFile, newFile, name, path, registerCode); });
+      std::vector<std::string> furtherOldFiles = updatePage_.FurtherOldFiles();
+      trap.Step([&] {
+        events_.UpdateFileFinished(oldFile, newFile, name, path, registerCode, furtherOldFiles);
+      });
       break;
     }
     case ItemPageKind::Add: {
@@ -130,8 +135,11 @@ void AddItemsWizard::Finish() {
       std::string oldFolder = folderPage_.OldFolder(), newFolder = folderPage_.NewFolder();
       std::string filter = folderPage_.WildCards();
       bool subfolders = folderPage_.IncludeSubfolders();
-      trap.Step(
-          [&] { events_.SyncFoldersFinished(oldFolder, newFolder, subfolders, path, filter); });
+      std::vector<std::string> furtherOldFolders = folderPage_.FurtherOldFolders();
+      trap.Step([&] {
+        events_.SyncFoldersFinished(oldFolder, newFolder, subfolders, path, filter,
+                                    furtherOldFolders);
+      });
       break;
     }
     case ItemPageKind::None:

@@ -51,6 +51,12 @@
 #define IDC_PAGE_FORCE 4138
 #define IDC_PAGE_FILTER 4139
 #define IDC_PAGE_SUBFOLDERS 4140
+// The further old versions (a set of several): their list, its label and links.
+#define IDC_PAGE_FURTHER_LIST 4141
+#define IDC_PAGE_FURTHER_LABEL 4142
+#define IDC_PAGE_FURTHER_ADD 4143
+#define IDC_PAGE_FURTHER_PICK 4144
+#define IDC_PAGE_FURTHER_REMOVE 4145
 
 // The properties pages.
 #define IDC_PROP_APPNAME 4150
@@ -66,6 +72,10 @@
 #define IDC_PROP_BACKUPS 4160
 #define IDC_PROP_LOG 4161
 #define IDC_PROP_LANGUAGE 4162
+#define IDC_PROP_FURTHER_LABEL 4163
+#define IDC_PROP_FURTHER_LIST 4164
+#define IDC_PROP_FURTHER_NAME_LABEL 4165
+#define IDC_PROP_FURTHER_NAME 4166
 
 // The options pages.
 #define IDC_OPT_AUTOEXPAND 4170

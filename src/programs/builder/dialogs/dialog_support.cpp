@@ -1,5 +1,7 @@
 #include "programs/builder/dialogs/dialog_support.h"
 
+#include <cwchar>
+
 #include "core/common/trap.h"
 #include "core/model/path_rules.h"
 #include "platform/file_system.h"
@@ -81,6 +83,36 @@ void PlaceOverFrame(HWND child, HWND parent, int frameId) {
   ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&frame), 2);
   ::SetWindowPos(child, HWND_TOP, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOACTIVATE);
+}
+
+void SetListRows(HWND dialog, int id, const std::vector<std::string>& rows, int selected) {
+  HWND list = ::GetDlgItem(dialog, id);
+  ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  for (const std::string& row : rows) {
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Widen(row).c_str()));
+  }
+  if (selected >= 0 && selected < static_cast<int>(rows.size())) {
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
+}
+
+int SelectedListRow(HWND dialog, int id) {
+  const LRESULT row = ::SendDlgItemMessageW(dialog, id, LB_GETCURSEL, 0, 0);
+  return row == LB_ERR ? -1 : static_cast<int>(row);
+}
+
+std::vector<std::string> ListRows(HWND dialog, int id) {
+  HWND list = ::GetDlgItem(dialog, id);
+  std::vector<std::string> rows;
+  const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    std::wstring text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, L'\0');
+    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::wcslen(text.c_str()));
+    rows.push_back(win::Narrow(text));
+  }
+  return rows;
 }
 
 void SelectAllText(HWND edit) { ::PostMessageW(edit, EM_SETSEL, 0, -1); }

@@ -85,6 +85,12 @@ class DialogFileDialogs {
 // Places a child dialog over a hidden frame control of its parent.
 void PlaceOverFrame(HWND child, HWND parent, int frameId);
 
+// A list box's rows: all replaced by `rows` (the selection kept at `selected`
+// when there is such a row), the selected row (-1 for none), all read back.
+void SetListRows(HWND dialog, int id, const std::vector<std::string>& rows, int selected);
+int SelectedListRow(HWND dialog, int id);
+std::vector<std::string> ListRows(HWND dialog, int id);
+
 // Selects all text of an edit control (on focus).
 void SelectAllText(HWND edit);
 

@@ -59,6 +59,10 @@ bool EditItemDialog::OnInit() {
         page.SetPath(item_.Path);
         page.SetRegisterServer(item_.RegisterServer);
         page.ReevaluateKeepName();
+        // An old file the item does not name yet for a version stays to be chosen.
+        std::vector<std::optional<std::string>> further(item_.ExtraOldFilenames.begin(),
+                                                        item_.ExtraOldFilenames.end());
+        page.SetFurtherOldFiles(set_.ExtraOldVersionNames, std::move(further));
         break;
       }
     }

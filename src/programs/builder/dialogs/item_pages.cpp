@@ -1,5 +1,7 @@
 #include "programs/builder/dialogs/item_pages.h"
 
+#include <algorithm>
+
 #include "core/model/folder_tokens.h"
 #include "core/model/path_rules.h"
 #include "programs/win/text.h"
@@ -125,7 +127,7 @@ bool DetailsPage::CheckExactNames(platform::IPrompt& prompt) const {
                                   prompt);
 }
 
-bool DetailsPage::PickFile(int id, const char* title) {
+std::optional<std::string> DetailsPage::ChooseFile(const std::string& title) {
   DialogFileDialogs dialogs(services_, Window());
   platform::FileDialogRequest request;
   request.title = title;
@@ -135,13 +137,18 @@ bool DetailsPage::PickFile(int id, const char* title) {
   if (request.initialFolder.empty()) request.initialFolder = BuilderFolder();
   request.fileMustExist = false;
   const auto chosen = dialogs.Get().OpenFile(request);
-  if (!chosen) return false;
+  if (!chosen) return std::nullopt;
   DialogPrompt prompt(services_, Window());
-  if (!AcceptChosenName(*chosen, prompt.Get())) return false;
-  SetControlText(Window(), id, *chosen);
+  if (!AcceptChosenName(*chosen, prompt.Get())) return std::nullopt;
   std::string folder = platform::ChosenFolder(*chosen);
   SaveLastUsedPath(services_.settings, "OpenFileDir", folder);
-  return true;
+  return chosen;
+}
+
+bool DetailsPage::PickFile(int id, const char* title) {
+  const auto chosen = ChooseFile(title);
+  if (chosen) SetControlText(Window(), id, *chosen);
+  return chosen.has_value();
 }
 
 // ---- update and add pages ----
@@ -195,6 +202,8 @@ bool UpdateFilePage::OnInit() {
   });
   links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Pick File]",
                 [this] { PickFile(IDC_PAGE_NEW, "Select the new file"); });
+  links_.Attach(Window(), IDC_PAGE_FURTHER_PICK, "[Pick File]", [this] { PickFurtherOldFile(); });
+  links_.Attach(Window(), IDC_PAGE_FURTHER_REMOVE, "[Remove]", [this] { LeaveOutFurtherOldFile(); });
   SetRegisterServer(0);
   return true;
 }
@@ -204,6 +213,58 @@ std::string UpdateFilePage::OldFile() const {
 }
 
 void UpdateFilePage::SetOldFile(const std::string& file) { SetQuietly(IDC_PAGE_OLD, file); }
+
+ItemPageValues UpdateFilePage::Values() const {
+  ItemPageValues v = FilePage::Values();
+  v.furtherOldFiles = furtherFiles_;
+  return v;
+}
+
+void UpdateFilePage::SetFurtherOldFiles(const std::vector<std::string>& versionNames,
+                                        std::vector<std::optional<std::string>> files) {
+  furtherNames_ = versionNames;
+  furtherFiles_ = std::move(files);
+  furtherFiles_.resize(furtherNames_.size());
+  const int show = furtherNames_.empty() ? SW_HIDE : SW_SHOW;
+  for (int id : {IDC_PAGE_FURTHER_LABEL, IDC_PAGE_FURTHER_LIST, IDC_PAGE_FURTHER_PICK,
+                 IDC_PAGE_FURTHER_REMOVE}) {
+    ::ShowWindow(Item(id), show);
+  }
+  ShowFurtherOldFiles(furtherNames_.empty() ? -1 : 0);
+  RaiseChanged();
+}
+
+std::vector<std::string> UpdateFilePage::FurtherOldFiles() const {
+  std::vector<std::string> files;
+  for (const auto& file : furtherFiles_) files.push_back(file.value_or(""));
+  return files;
+}
+
+void UpdateFilePage::ShowFurtherOldFiles(int selected) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < furtherNames_.size(); ++i) {
+    rows.push_back(FurtherOldFileRow(furtherNames_[i], furtherFiles_[i]));
+  }
+  SetListRows(Window(), IDC_PAGE_FURTHER_LIST, rows, selected);
+}
+
+void UpdateFilePage::PickFurtherOldFile() {
+  const int row = SelectedListRow(Window(), IDC_PAGE_FURTHER_LIST);
+  if (row < 0) return;
+  const auto chosen = ChooseFile("Select the old file of version '" + furtherNames_[row] + "'");
+  if (!chosen) return;
+  furtherFiles_[row] = *chosen;
+  ShowFurtherOldFiles(row);
+  RaiseChanged();
+}
+
+void UpdateFilePage::LeaveOutFurtherOldFile() {
+  const int row = SelectedListRow(Window(), IDC_PAGE_FURTHER_LIST);
+  if (row < 0) return;
+  furtherFiles_[row] = std::string();
+  ShowFurtherOldFiles(row);
+  RaiseChanged();
+}
 
 std::int16_t UpdateFilePage::RegisterServer() const {
   return UpdateRegisterCode(IsChecked(IDC_PAGE_REGISTER), IsChecked(IDC_PAGE_UNREGISTER));
@@ -268,7 +329,45 @@ bool SyncFoldersPage::OnInit() {
   links_.Attach(Window(), IDC_PAGE_NEW_LINK, "[Browse]", [this] {
     Browse(IDC_PAGE_NEW, IDC_PAGE_OLD, "Select the high version folder", false);
   });
+  links_.Attach(Window(), IDC_PAGE_FURTHER_ADD, "[Add]", [this] { AddFurtherOldFolder(); });
+  links_.Attach(Window(), IDC_PAGE_FURTHER_REMOVE, "[Remove]", [this] { RemoveFurtherOldFolder(); });
   return true;
+}
+
+std::vector<std::string> SyncFoldersPage::FurtherOldFolders() const {
+  return ListRows(Window(), IDC_PAGE_FURTHER_LIST);
+}
+
+void SyncFoldersPage::SetFurtherOldFolders(const std::vector<std::string>& folders) {
+  SetListRows(Window(), IDC_PAGE_FURTHER_LIST, folders, static_cast<int>(folders.size()) - 1);
+  RaiseChanged();
+}
+
+void SyncFoldersPage::AddFurtherOldFolder() {
+  std::vector<std::string> folders = FurtherOldFolders();
+  DialogFileDialogs dialogs(services_, Window());
+  platform::FileDialogRequest request;
+  request.title = "Select a further low version folder";
+  request.initialFolder =
+      BrowseStartFolder(folders.empty() ? ControlText(Window(), IDC_PAGE_OLD) : folders.back(),
+                        ControlText(Window(), IDC_PAGE_NEW),
+                        GetLastUsedPath(services_.settings, "OpenFileDir"));
+  const auto chosen = dialogs.Get().PickFolder(request);
+  if (!chosen) return;
+  DialogPrompt prompt(services_, Window());
+  if (!AcceptChosenName(*chosen, prompt.Get())) return;
+  folders.push_back(*chosen);
+  SetFurtherOldFolders(folders);
+}
+
+void SyncFoldersPage::RemoveFurtherOldFolder() {
+  std::vector<std::string> folders = FurtherOldFolders();
+  const int row = SelectedListRow(Window(), IDC_PAGE_FURTHER_LIST);
+  if (row < 0 || row >= static_cast<int>(folders.size())) return;
+  folders.erase(folders.begin() + row);
+  SetListRows(Window(), IDC_PAGE_FURTHER_LIST, folders,
+              std::min(row, static_cast<int>(folders.size()) - 1));
+  RaiseChanged();
 }
 
 ItemPageValues SyncFoldersPage::Values() const {
@@ -276,6 +375,7 @@ ItemPageValues SyncFoldersPage::Values() const {
   v.oldFolder = ControlText(Window(), IDC_PAGE_OLD);
   v.newFolder = ControlText(Window(), IDC_PAGE_NEW);
   v.wildCards = ControlText(Window(), IDC_PAGE_FILTER);
+  v.furtherOldFolders = FurtherOldFolders();
   return v;
 }
 

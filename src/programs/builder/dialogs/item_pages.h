@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/dialogs/item_page_rules.h"
 #include "programs/builder/dialogs/dialog_resources.h"
@@ -67,6 +69,9 @@ class DetailsPage : public win::DialogBase {
   // A text box or the combo changed (before `changed` is raised).
   virtual void TextChanged(int /*id*/) {}
   void RaiseChanged();
+  // The open-file dialog of "[Pick File]": the chosen file, its folder
+  // remembered as the last used one; nullopt when none was chosen.
+  std::optional<std::string> ChooseFile(const std::string& title);
   // "[Pick File]": the chosen file into box `id`; true when one was chosen.
   bool PickFile(int id, const char* title);
 
@@ -102,14 +107,29 @@ class UpdateFilePage : public FilePage {
  public:
   explicit UpdateFilePage(const DialogServices& services);
   ItemPageKind Kind() const override { return ItemPageKind::Update; }
+  ItemPageValues Values() const override;
   std::string OldFile() const;
   void SetOldFile(const std::string& file);
+  // A set of several old versions: the versions after the first by name,
+  // and the item's old file of each (nullopt: none chosen yet). The list
+  // and its links show only when there are such versions.
+  void SetFurtherOldFiles(const std::vector<std::string>& versionNames,
+                          std::vector<std::optional<std::string>> files);
+  std::vector<std::string> FurtherOldFiles() const;
   std::int16_t RegisterServer() const override;
   void SetRegisterServer(std::int16_t code) override;
 
  protected:
   bool OnInit() override;
   bool OnCommand(int id, int code, HWND control) override;
+
+ private:
+  void ShowFurtherOldFiles(int selected);
+  void PickFurtherOldFile();
+  void LeaveOutFurtherOldFile();
+
+  std::vector<std::string> furtherNames_;
+  std::vector<std::optional<std::string>> furtherFiles_;
 };
 
 class AddFilePage : public FilePage {
@@ -148,12 +168,17 @@ class SyncFoldersPage : public DetailsPage {
   bool IncludeSubfolders() const;
   // Reading WildCards stores the filter and the subfolder choice.
   std::string WildCards();
+  // The further old versions' folders, oldest first.
+  std::vector<std::string> FurtherOldFolders() const;
+  void SetFurtherOldFolders(const std::vector<std::string>& folders);
 
  protected:
   bool OnInit() override;
 
  private:
   void Browse(int id, int otherId, const char* title, bool remember);
+  void AddFurtherOldFolder();
+  void RemoveFurtherOldFolder();
 };
 
 }  // namespace mw::builder

@@ -57,6 +57,15 @@ bool PropertiesDialog::OnInit() {
     SetControlText(general_.Window(), IDC_PROP_APPNAME, f.applicationName);
     SetControlText(general_.Window(), IDC_PROP_APPPATH, f.defaultAppPath);
     SetControlText(general_.Window(), IDC_PROP_OLDNAME, f.oldVersionName);
+    furtherNames_ = f.furtherOldVersionNames;
+    const int show = furtherNames_.empty() ? SW_HIDE : SW_SHOW;
+    for (int id : {IDC_PROP_FURTHER_LABEL, IDC_PROP_FURTHER_LIST, IDC_PROP_FURTHER_NAME_LABEL,
+                   IDC_PROP_FURTHER_NAME}) {
+      ::ShowWindow(general_.Item(id), show);
+    }
+    ::SendDlgItemMessageW(general_.Window(), IDC_PROP_FURTHER_NAME, EM_LIMITTEXT, 64, 0);
+    ShowFurtherNames(0);
+    FurtherNameSelected();
     SetControlText(general_.Window(), IDC_PROP_NEWNAME, f.newVersionName);
     SetControlText(general_.Window(), IDC_PROP_OUTPUT, f.outputFile);
     SetControlText(other_.Window(), IDC_PROP_README, f.readmeFile);
@@ -82,6 +91,7 @@ PropertiesFields PropertiesDialog::ReadFields() const {
   f.applicationName = ControlText(general_.Window(), IDC_PROP_APPNAME);
   f.defaultAppPath = ControlText(general_.Window(), IDC_PROP_APPPATH);
   f.oldVersionName = ControlText(general_.Window(), IDC_PROP_OLDNAME);
+  f.furtherOldVersionNames = furtherNames_;
   f.newVersionName = ControlText(general_.Window(), IDC_PROP_NEWNAME);
   f.outputFile = ControlText(general_.Window(), IDC_PROP_OUTPUT);
   f.readmeFile = ControlText(other_.Window(), IDC_PROP_README);
@@ -98,7 +108,11 @@ void PropertiesDialog::UpdateOk() { EnableItem(IDOK, PropertiesOkEnabled(ReadFie
 void PropertiesDialog::PageCommand(int id, int code, HWND control) {
   if (IsPropertiesTextBox(id) && code == EN_CHANGE) {
     if (!loading_) UpdateOk();
-  } else if (IsPropertiesTextBox(id) && code == EN_SETFOCUS) {
+  } else if (id == IDC_PROP_FURTHER_LIST && code == LBN_SELCHANGE) {
+    FurtherNameSelected();
+  } else if (id == IDC_PROP_FURTHER_NAME && code == EN_CHANGE) {
+    if (!loading_) FurtherNameTyped();
+  } else if ((IsPropertiesTextBox(id) || id == IDC_PROP_FURTHER_NAME) && code == EN_SETFOCUS) {
     SelectAllText(control);
   } else if (id == IDOK || id == IDCANCEL) {
     ::SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
@@ -130,13 +144,37 @@ void PropertiesDialog::OnOK() {
   if (!check.ok) {
     const bool other = check.page == PropertiesPage::Other;
     tabs_.Select(other ? kOtherKey : kGeneralKey);
-    HWND box = other ? other_.Item(IDC_PROP_README) : general_.Item(IDC_PROP_OUTPUT);
+    HWND box = other ? other_.Item(IDC_PROP_README)
+               : check.field == PropertiesField::OldVersionNames
+                   ? general_.Item(IDC_PROP_OLDNAME)
+                   : general_.Item(IDC_PROP_OUTPUT);
     ::SetFocus(box);
     return;
   }
   trap.Step([&] { StorePropertiesFields(f, set_); });
   result_ = 1;
   Close(IDOK);
+}
+
+void PropertiesDialog::ShowFurtherNames(int selected) {
+  SetListRows(general_.Window(), IDC_PROP_FURTHER_LIST, furtherNames_, selected);
+}
+
+void PropertiesDialog::FurtherNameSelected() {
+  const int row = SelectedListRow(general_.Window(), IDC_PROP_FURTHER_LIST);
+  if (row < 0) return;
+  const bool wasLoading = loading_;
+  loading_ = true;
+  SetControlText(general_.Window(), IDC_PROP_FURTHER_NAME, furtherNames_[row]);
+  loading_ = wasLoading;
+}
+
+void PropertiesDialog::FurtherNameTyped() {
+  const int row = SelectedListRow(general_.Window(), IDC_PROP_FURTHER_LIST);
+  if (row < 0) return;
+  furtherNames_[row] = ControlText(general_.Window(), IDC_PROP_FURTHER_NAME);
+  ShowFurtherNames(row);
+  UpdateOk();
 }
 
 void PropertiesDialog::OnCancel() {

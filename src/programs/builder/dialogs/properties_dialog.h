@@ -43,6 +43,10 @@ class PropertiesDialog : public win::PlacedDialog {
   void UpdateOk();
   void ChangeDescription();
   void ChangeOutputFolder();
+  // The further old versions' names: the list, and the box that renames its selected row.
+  void ShowFurtherNames(int selected);
+  void FurtherNameSelected();
+  void FurtherNameTyped();
 
   CPatchSet& set_;
   const DialogServices& services_;
@@ -50,6 +54,7 @@ class PropertiesDialog : public win::PlacedDialog {
   TabPage other_;
   TabPages tabs_;
   LinkLabels links_;
+  std::vector<std::string> furtherNames_;
   bool loading_ = true;
   int result_ = 0;
 };

@@ -140,6 +140,24 @@ bool DetailPane::OnInit() {
     links_.push_back(std::move(link));
   }
   for (Link& link : links_) MakeLabel(link, LinkLook::kNormal);
+  if (HWND versions = Item(IDC_PANE_VERSIONS)) {
+    ::SendMessageW(Item(IDC_PANE_VERSIONS_HEADING), WM_SETFONT,
+                   reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
+    ::SendMessageW(versions, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                   LVS_EX_FULLROWSELECT);
+    const std::vector<std::string> columns = OldVersionColumns();
+    const int widths[] = {70, 220, 80, 130};
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+      std::wstring text = win::Widen(columns[i]);
+      LVCOLUMNW column{};
+      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+      column.cx = widths[i];
+      column.iSubItem = i;
+      column.pszText = text.data();
+      ::SendMessageW(versions, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+  }
   AcceptDroppedFiles(Window());
   Stretch();
   return false;
@@ -171,6 +189,71 @@ void DetailPane::Fill(const DetailPaneModel& model) {
       ++index;
     }
   }
+  if (Item(IDC_PANE_VERSIONS)) trap.Step([&] { FillOldVersions(model.oldVersions); });
+}
+
+void DetailPane::FillOldVersions(const std::vector<OldVersionRow>& rows) {
+  HWND list = Item(IDC_PANE_VERSIONS);
+  const int show = rows.empty() ? SW_HIDE : SW_SHOWNA;
+  ::ShowWindow(Item(IDC_PANE_VERSIONS_HEADING), show);
+  ::ShowWindow(list, show);
+  // The versions take the place of Actions, which moves below them.
+  RECT section{0, 0, 0, rows.empty() ? 0 : kVersionsSectionUnits};
+  ::MapDialogRect(Window(), &section);
+  if (const int by = section.bottom - actionsShift_; by != 0) {
+    std::vector<HWND> actions{Item(IDC_PANE_HEADING + headingCount_ - 1)};
+    for (const Link& link : links_) actions.push_back(link.window);
+    for (HWND control : actions) {
+      RECT r{};
+      ::GetWindowRect(control, &r);
+      ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+      ::SetWindowPos(control, nullptr, r.left, r.top + by, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    actionsShift_ = section.bottom;
+  }
+  if (::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 || !rows.empty()) {
+    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  }
+  int row = 0;
+  for (const OldVersionRow& version : rows) {
+    const std::vector<std::string> cells = OldVersionCells(version);
+    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+      std::wstring text = win::Widen(cells[column]);
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = row;
+      item.iSubItem = column;
+      item.pszText = text.data();
+      ::SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0,
+                     reinterpret_cast<LPARAM>(&item));
+    }
+    ++row;
+  }
+  ::InvalidateRect(Window(), nullptr, TRUE);
+}
+
+std::vector<std::vector<std::string>> DetailPane::OldVersionTexts() const {
+  HWND list = Item(IDC_PANE_VERSIONS);
+  std::vector<std::vector<std::string>> rows;
+  if (!list || !(::GetWindowLongW(list, GWL_STYLE) & WS_VISIBLE)) return rows;
+  const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  const int columns = static_cast<int>(OldVersionColumns().size());
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < columns; ++column) {
+      wchar_t text[520] = {};
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = static_cast<int>(std::size(text));
+      ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+      cells.push_back(win::Narrow(text));
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 // Headings and values reach to the pane's right edge.
@@ -189,6 +272,8 @@ void DetailPane::Stretch() {
   };
   for (int i = 0; i < headingCount_; ++i) widen(IDC_PANE_HEADING + i, 0);
   for (int i = 0; i < fieldCount_; ++i) widen(IDC_PANE_VALUE + i, 6);
+  widen(IDC_PANE_VERSIONS_HEADING, 0);
+  widen(IDC_PANE_VERSIONS, 6);
   ::InvalidateRect(Window(), nullptr, TRUE);
 }
 
@@ -197,9 +282,13 @@ void DetailPane::PaintBackground(HDC dc) {
   ::GetClientRect(Window(), &client);
   ::FillRect(dc, &client, windowBrush_);
   // Each heading sits on a grey band across the pane with a thin rule below.
-  for (int i = 0; i < headingCount_; ++i) {
+  std::vector<HWND> headings;
+  for (int i = 0; i < headingCount_; ++i) headings.push_back(Item(IDC_PANE_HEADING + i));
+  HWND versions = Item(IDC_PANE_VERSIONS_HEADING);
+  if (versions && (::GetWindowLongW(versions, GWL_STYLE) & WS_VISIBLE)) headings.push_back(versions);
+  for (HWND heading : headings) {
     RECT r{};
-    ::GetWindowRect(Item(IDC_PANE_HEADING + i), &r);
+    ::GetWindowRect(heading, &r);
     ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
     const RECT band{0, r.top - 1, client.right, r.bottom + 1};
     ::FillRect(dc, &band, bandBrush_);
@@ -326,7 +415,8 @@ INT_PTR DetailPane::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      const bool heading = id >= IDC_PANE_HEADING && id < IDC_PANE_HEADING + headingCount_;
+      const bool heading = (id >= IDC_PANE_HEADING && id < IDC_PANE_HEADING + headingCount_) ||
+                           id == IDC_PANE_VERSIONS_HEADING;
       ::SetBkColor(dc, ::GetSysColor(heading ? COLOR_BTNFACE : COLOR_WINDOW));
       ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
       return reinterpret_cast<INT_PTR>(heading ? bandBrush_ : windowBrush_);

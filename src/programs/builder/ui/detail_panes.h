@@ -58,6 +58,8 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   std::vector<std::string> Captions() const;
   std::vector<std::string> Headings() const;
   std::vector<std::string> LinkCaptions() const;
+  // The update pane's old versions, a row of cells each (empty when hidden).
+  std::vector<std::vector<std::string>> OldVersionTexts() const;
 
   // IControlSite: the links' clicks.
   void Click(controls::IControl& link) override;
@@ -96,6 +98,7 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   };
 
   void ReleaseLinks();
+  void FillOldVersions(const std::vector<OldVersionRow>& rows);
   void MakeLabel(Link& link, LinkLook look);
   void Stretch();
   void PaintBackground(HDC dc);
@@ -107,6 +110,9 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   int fieldCount_ = 0;
   win::DialogFont boldFont_;
   bool timerRunning_ = false;
+  // How far Actions stands below its place in the template, in pixels.
+  int actionsShift_ = 0;
+  static constexpr int kVersionsSectionUnits = 62;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH bandBrush_ = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "core/common/strings.h"
 #include "core/common/trap.h"
 #include "core/engine/edited_item_move.h"
+#include "core/dialogs/item_page_rules.h"
 #include "core/engine/file_comparer.h"
+#include "core/engine/old_version_search.h"
 #include "core/engine/search_items.h"
 #include "programs/builder/app/dialog_placement_win32.h"
 #include "programs/builder/dialogs/add_items_wizard.h"
@@ -24,14 +26,21 @@ constexpr const char* kActions = "Settings\\Actions";
 
 // The status line after a comparison whose filter kept files out of it:
 // how many, which filter, and the first few of them.
-std::string FilteredOutLine(const CSearchItems& search) {
-  const std::int32_t count = search.FilteredOutCount();
-  std::string line = "The file name filter '" + search.WildCards() + "' left out " +
+std::string FilteredOutLine(const std::string& wildCards, std::int32_t count,
+                            const std::vector<std::string>& samples) {
+  std::string line = "The file name filter '" + wildCards + "' left out " +
                      std::to_string(count) + (count == 1 ? " file" : " files");
-  const auto& samples = search.FilteredOutSamples();
   for (std::size_t i = 0; i < samples.size(); ++i) line += (i == 0 ? ": " : ", ") + samples[i];
   if (count > static_cast<std::int32_t>(samples.size())) line += ", ...";
   return line + ".";
+}
+
+// What a finished details page showed, for the item it stands for.
+ItemPageValues PageValues(const std::string& targetName, const std::string& path) {
+  ItemPageValues values;
+  values.targetName = targetName;
+  values.path = path;
+  return values;
 }
 }  // namespace
 
@@ -68,54 +77,69 @@ class MainWindow::DialogHost : public IWizardEvents,
 
   // IWizardEvents: each builds its item and puts it into the tree and the set.
   void UpdateFileFinished(std::string& oldFile, std::string& newFile, std::string& targetName,
-                          std::string& path, std::int16_t& registerCode) override {
-    auto item = std::make_shared<CPatchItem>();
-    item->PatchAction = kActionUpdate;
-    item->OldFilename = oldFile;
-    item->NewFileName = newFile;
-    item->Name = targetName;
-    item->Path = path;
-    item->RegisterServer = registerCode;
-    Insert(std::move(item));
+                          std::string& path, std::int16_t& registerCode,
+                          std::vector<std::string>& furtherOldFiles) override {
+    ItemPageValues values = PageValues(targetName, path);
+    values.oldFile = oldFile;
+    values.newFile = newFile;
+    values.furtherOldFiles.assign(furtherOldFiles.begin(), furtherOldFiles.end());
+    Insert(NewItemFromPage(kActionUpdate, values, registerCode, 0));
   }
   void AddFileFinished(std::string& targetName, std::string& newFile, std::string& path,
                        std::int16_t& registerCode, std::int16_t& force) override {
-    auto item = std::make_shared<CPatchItem>();
-    item->PatchAction = kActionAdd;
-    item->NewFileName = newFile;
-    item->Name = targetName;
-    item->Path = path;
-    item->RegisterServer = registerCode;
-    item->Force = force;
-    Insert(std::move(item));
+    ItemPageValues values = PageValues(targetName, path);
+    values.newFile = newFile;
+    Insert(NewItemFromPage(kActionAdd, values, registerCode, force));
   }
   void RemoveFileFinished(std::string& targetName, std::string& path,
                           std::int16_t& registerCode) override {
-    auto item = std::make_shared<CPatchItem>();
-    item->PatchAction = kActionRemove;
-    item->Name = targetName;
-    item->Path = path;
-    item->RegisterServer = registerCode;
-    Insert(std::move(item));
+    Insert(NewItemFromPage(kActionRemove, PageValues(targetName, path), registerCode, 0));
   }
   void SyncFoldersFinished(std::string& oldFolder, std::string& newFolder, bool& includeSubfolders,
-                           std::string& path, std::string& filter) override {
+                           std::string& path, std::string& filter,
+                           std::vector<std::string>& furtherOldFolders) override {
     ProcedureTrap trap("FPatchCreator", "frmWizardAdd_SyncFoldersFinished");
     w_.ProcessPendingMessages();
     if (!w_.tree_) return;
-    CSearchItems search(*w_.tree_, comparer_, *this);
-    search.OldFolder = oldFolder;
-    search.NewFolder = newFolder;
-    search.UseSubFolders = includeSubfolders;
-    search.StartPath = path;
-    search.SetWildCards(filter);
     w_.ShowWaitCursor(true);
-    trap.Step([&] { search.SearchItems(); });
+    if (furtherOldFolders.empty() && w_.set_->OldVersionCount() == 1) {
+      CSearchItems search(*w_.tree_, comparer_, *this);
+      search.OldFolder = oldFolder;
+      search.NewFolder = newFolder;
+      search.UseSubFolders = includeSubfolders;
+      search.StartPath = path;
+      search.SetWildCards(filter);
+      trap.Step([&] { search.SearchItems(); });
+      trap.Step([&] {
+        if (search.FilteredOutCount() > 0) {
+          w_.AddStatusLine(FilteredOutLine(search.WildCards(), search.FilteredOutCount(),
+                                           search.FilteredOutSamples()));
+        }
+      });
+    } else {
+      // Several old versions: one comparison per version, merged.
+      OldVersionSearch search;
+      search.newFolder = newFolder;
+      search.useSubFolders = includeSubfolders;
+      search.startPath = path;
+      search.wildCards = filter;
+      search.oldFolders.push_back(oldFolder);
+      search.oldFolders.insert(search.oldFolders.end(), furtherOldFolders.begin(),
+                               furtherOldFolders.end());
+      OldVersionSearchResult result;
+      trap.Step([&] { result = SearchOldVersions(*w_.tree_, comparer_, *this, search); });
+      trap.Step([&] {
+        if (result.filteredOutCount > 0) {
+          w_.AddStatusLine(
+              FilteredOutLine(filter, result.filteredOutCount, result.filteredOutSamples));
+        }
+      });
+      trap.Step([&] {
+        if (w_.detailView_) w_.detailView_->UpdatePatchSetProperties();
+      });
+    }
     // A comparison that fails before its end still gives the pointer back.
     w_.ShowWaitCursor(false);
-    trap.Step([&] {
-      if (search.FilteredOutCount() > 0) w_.AddStatusLine(FilteredOutLine(search));
-    });
     w_.SimulateNodeClick(true);
   }
 

@@ -26,3 +26,6 @@
 #define IDC_LINK_DELETE_FOLDER 3504
 #define IDC_LINK_EDIT_ITEM 3505
 #define IDC_LINK_DELETE_ITEM 3506
+// The update pane's list of old versions (a set of several) and its heading.
+#define IDC_PANE_VERSIONS_HEADING 3600
+#define IDC_PANE_VERSIONS 3601
