@@ -16,6 +16,7 @@ corpus=${1:-$MW_ROOT/../shared/corpus}
 runs=${MW_APPLY_RUNS:-5}
 cache=${MW_APPLY_CACHE:-/tmp/mw-delta-apply}
 source "$MW_ROOT/scripts/lib/builds.sh"
+source "$MW_ROOT/bench/lib/measure.sh"
 mw_build bench QvPC >/dev/null || exit 1
 qvpc=$MW_ROOT/build/bench/src/programs/QvPC
 for tool in bsdiff bspatch /usr/bin/time; do
@@ -24,24 +25,6 @@ done
 mkdir -p "$cache"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# best SECONDS_VAR MIB_VAR COMMAND...: the best wall time of `runs` runs and
-# the largest peak memory.
-best() {
-  local timeVar=$1 memoryVar=$2
-  shift 2
-  local fastest= most=0 start seconds kb
-  for ((run = 0; run < runs; run++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>&1 || { printf -v "$timeVar" FAIL; return 1; }
-    seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
-    read -r kb <"$work/time"
-    [[ -z $fastest ]] || awk -v s="$seconds" -v b="$fastest" 'BEGIN { exit !(s < b) }' && fastest=$seconds
-    ((kb > most)) && most=$kb
-  done
-  printf -v "$timeVar" "%s" "$fastest"
-  printf -v "$memoryVar" "%d" $((most / 1024))
-}
 
 printf '%-18s %12s %10s %10s %7s %6s %s\n' pair "patch bytes" "apply s" "bspatch s" ratio MiB check
 ratios=()
@@ -60,14 +43,21 @@ for dir in "$corpus"/*/; do
   patch=$cache/$name.$ourKey.qvpc bspatchFile=$cache/$name.$key.bsdiff
   [[ -f $patch ]] || "$qvpc" --diff "$old" "$new" "$patch" || { echo "$name: diff failed" >&2; continue; }
   [[ -f $bspatchFile ]] || bsdiff "$old" "$new" "$bspatchFile" || { echo "$name: bsdiff failed" >&2; continue; }
-  best ours mib "$qvpc" --apply "$old" "$patch" "$work/out"
+  measure ourMeasure "$runs" "$qvpc" --apply "$old" "$patch" "$work/out"
   check=ok
   cmp -s "$work/out" "$new" || check=WRONG
-  best theirs theirMib bspatch "$old" "$work/out" "$bspatchFile"
+  measure theirMeasure "$runs" bspatch "$old" "$work/out" "$bspatchFile"
+  if [[ $ourMeasure == FAIL || $theirMeasure == FAIL ]]; then
+    echo "$name: an apply failed (QvPC: $ourMeasure, bspatch: $theirMeasure)" >&2
+    continue
+  fi
+  ours=${ourMeasure%% *} mib=${ourMeasure##* } theirs=${theirMeasure%% *}
   ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { a = a < 0.001 ? 0.001 : a; b = b < 0.001 ? 0.001 : b; printf "%.3f", a / b }')
   ratios+=("$ratio")
   printf '%-18s %12d %10s %10s %7s %6s %s\n' "$name" "$(stat -c %s "$patch")" "$ours" "$theirs" "$ratio" "$mib" "$check"
   rm -f "$work/out" "$old" "$new"
 done
-printf '%s\n' "${ratios[@]}" | awk '{ sum += log($1); if ($1 > worst) worst = $1 }
-  END { if (NR) printf "Geometric mean of apply wall time relative to bspatch: %.3f (worst %.3f)\n", exp(sum / NR), worst }'
+if ((${#ratios[@]})); then
+  printf '%s\n' "${ratios[@]}" | awk '{ sum += log($1); if ($1 > worst) worst = $1 }
+    END { printf "Geometric mean of apply wall time relative to bspatch: %.3f (worst %.3f)\n", exp(sum / NR), worst }'
+fi
