@@ -16,7 +16,7 @@ corpus=${1:-$MW_ROOT/../shared/corpus}
 runs=${MW_APPLY_RUNS:-5}
 cache=${MW_APPLY_CACHE:-/tmp/mw-delta-apply}
 source "$MW_ROOT/scripts/lib/builds.sh"
-source "$MW_ROOT/bench/lib/measure.sh"
+source "$MW_ROOT/bench/lib/corpus.sh"
 mw_build bench QvPC >/dev/null || exit 1
 qvpc=$MW_ROOT/build/bench/src/programs/QvPC
 for tool in bsdiff bspatch /usr/bin/time; do
@@ -31,13 +31,7 @@ ratios=()
 for dir in "$corpus"/*/; do
   name=$(basename "$dir")
   old=$work/$name.old new=$work/$name.new
-  if [[ $name == tree-* ]]; then
-    tar -C "$dir/old" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$old" .
-    tar -C "$dir/new" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$new" .
-  else
-    cp "$dir"/old/* "$old"
-    cp "$dir"/new/* "$new"
-  fi
+  pair_files "$dir" "$old" "$new"
   key=$(cat "$old" "$new" | sha256sum | cut -c1-16)
   ourKey=$(cat "$old" "$new" "$qvpc" | sha256sum | cut -c1-16)
   patch=$cache/$name.$ourKey.qvpc bspatchFile=$cache/$name.$key.bsdiff

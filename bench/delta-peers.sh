@@ -12,7 +12,7 @@ set -uo pipefail
 MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${1:-$MW_ROOT/../shared/corpus}
 source "$MW_ROOT/scripts/lib/builds.sh"
-source "$MW_ROOT/bench/lib/measure.sh"
+source "$MW_ROOT/bench/lib/corpus.sh"
 mw_build bench >/dev/null || exit 1
 qvpc=$MW_ROOT/build/bench/src/programs/QvPC
 for tool in bsdiff bspatch xdelta3 zstd /usr/bin/time; do
@@ -48,14 +48,7 @@ apply_command() {
 pairs=()
 for dir in "$corpus"/*/; do
   name=$(basename "$dir")
-  if [[ $name == tree-* ]]; then
-    # A folder tree is compared as one tar of each version.
-    tar -C "$dir/old" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$work/$name.old" .
-    tar -C "$dir/new" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$work/$name.new" .
-  else
-    cp "$dir"/old/* "$work/$name.old"
-    cp "$dir"/new/* "$work/$name.new"
-  fi
+  pair_files "$dir" "$work/$name.old" "$work/$name.new"
   pairs+=("$name")
 done
 

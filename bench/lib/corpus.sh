@@ -1,4 +1,4 @@
-# Timing for the bench scripts. Source it; it defines measure.
+# Timing and corpus pairs for the bench scripts. Source it; it defines measure and pair_files.
 
 # measure OUTVAR RUNS COMMAND...: runs the command RUNS times and sets OUTVAR
 # to "seconds MiB": the best wall time, to the millisecond, and the largest
@@ -18,4 +18,18 @@ measure() {
   done
   rm -f "$scratch"
   printf -v "$var" "%s %d" "$best" $((most / 1024))
+}
+
+# pair_files DIR OLD NEW: writes the old and the new version of the corpus
+# pair in DIR to the files OLD and NEW: the one file of each version, or for a
+# folder tree (a pair named tree-*) one tar of each version.
+pair_files() {
+  local dir=$1 old=$2 new=$3
+  if [[ $(basename "$dir") == tree-* ]]; then
+    tar -C "$dir/old" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$old" .
+    tar -C "$dir/new" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$new" .
+  else
+    cp "$dir"/old/* "$old"
+    cp "$dir"/new/* "$new"
+  fi
 }
