@@ -12,6 +12,7 @@ set -uo pipefail
 MW_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${1:-$MW_ROOT/../shared/corpus}
 source "$MW_ROOT/scripts/lib/builds.sh"
+source "$MW_ROOT/bench/lib/corpus.sh"
 mw_build bench >/dev/null || exit 1
 qvpc=$MW_ROOT/build/bench/src/programs/QvPC
 for tool in bsdiff bspatch xdelta3 zstd /usr/bin/time; do
@@ -22,23 +23,6 @@ trap 'rm -rf "$work"' EXIT
 
 tools=(qvpc bsdiff xdelta3 zstd19 zstd22)
 peers=(bsdiff xdelta3 zstd19 zstd22)
-
-# measure OUTVAR RUNS COMMAND...: runs it RUNS times, sets OUTVAR to "seconds MiB"
-# (the best wall time, to the microsecond, and the largest peak memory).
-measure() {
-  local var=$1 runs=$2
-  shift 2
-  local best= most=0 start seconds kb
-  for ((run = 0; run < runs; run++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { printf -v "$var" "FAIL"; return 1; }
-    seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
-    read -r kb <"$work/time"
-    [[ -z $best ]] || awk -v s="$seconds" -v b="$best" 'BEGIN { exit !(s < b) }' && best=$seconds
-    ((kb > most)) && most=$kb
-  done
-  printf -v "$var" "%s %d" "$best" $((most / 1024))
-}
 
 # diff_command / apply_command TOOL FILES...: set the array `command`.
 diff_command() {
@@ -64,14 +48,7 @@ apply_command() {
 pairs=()
 for dir in "$corpus"/*/; do
   name=$(basename "$dir")
-  if [[ $name == tree-* ]]; then
-    # A folder tree is compared as one tar of each version.
-    tar -C "$dir/old" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$work/$name.old" .
-    tar -C "$dir/new" --sort=name --mtime=@0 --owner=0 --group=0 -cf "$work/$name.new" .
-  else
-    cp "$dir"/old/* "$work/$name.old"
-    cp "$dir"/new/* "$work/$name.new"
-  fi
+  pair_files "$dir" "$work/$name.old" "$work/$name.new"
   pairs+=("$name")
 done
 

@@ -13,27 +13,49 @@ std::size_t ExactPlace(std::uint64_t oldTarget, int bits) {
 
 TargetMap::TargetMap() : exact_(std::size_t{1} << kExactBits) {}
 
-std::uint64_t TargetMap::NearestShift(std::uint64_t oldAt) const {
-  auto after = std::upper_bound(marks_.begin(), marks_.end(), oldAt,
-                                [](std::uint64_t at, const Shift& mark) { return at < mark.oldAt; });
-  return after == marks_.begin() ? 0 : std::prev(after)->shift;
+std::size_t TargetMap::After(const std::vector<Shift>& marks, std::uint64_t oldAt) {
+  return std::size_t(
+      std::upper_bound(marks.begin(), marks.end(), oldAt,
+                       [](std::uint64_t at, const Shift& mark) { return at < mark.oldAt; }) -
+      marks.begin());
 }
 
-std::uint64_t TargetMap::Predict(std::uint64_t oldAt) const {
+TargetMap::Shift* TargetMap::Nearest(std::uint64_t oldAt) {
+  const std::size_t inMarks = After(marks_, oldAt), inRecent = After(recent_, oldAt);
+  Shift* nearest = inMarks > 0 ? &marks_[inMarks - 1] : nullptr;
+  if (inRecent > 0 && (!nearest || recent_[inRecent - 1].oldAt > nearest->oldAt))
+    nearest = &recent_[inRecent - 1];
+  return nearest;
+}
+
+std::uint64_t TargetMap::Predict(std::uint64_t oldAt) {
   const Shift& known = exact_[ExactPlace(oldAt, kExactBits)];
   return oldAt + (known.oldAt == oldAt + 1 ? known.shift : NearestShift(oldAt));
 }
 
 void TargetMap::Mark(std::uint64_t oldAt, std::uint64_t shift) {
-  auto place = std::lower_bound(marks_.begin(), marks_.end(), oldAt,
-                                [](const Shift& mark, std::uint64_t at) { return mark.oldAt < at; });
-  if (place != marks_.end() && place->oldAt == oldAt) {
-    place->shift = shift;
-  } else if (marks_.size() < kMaxMarks) {
-    marks_.insert(place, Shift{oldAt, shift});
-  } else if (place != marks_.begin()) {
-    *std::prev(place) = Shift{oldAt, shift};  // keeps the order: the one before is below oldAt
+  Shift* nearest = Nearest(oldAt);
+  if (nearest && nearest->oldAt == oldAt) {
+    nearest->shift = shift;
+  } else if (marks_.size() + recent_.size() < kMaxMarks) {
+    recent_.insert(recent_.begin() + std::ptrdiff_t(After(recent_, oldAt)), Shift{oldAt, shift});
+    if (recent_.size() == kRecentMarks) MergeRecent();
+  } else if (nearest) {
+    *nearest = Shift{oldAt, shift};  // keeps the order: it is the last before oldAt
   }
+}
+
+void TargetMap::MergeRecent() {
+  // From the back, into the long array grown by the short one's size.
+  std::size_t from = marks_.size(), taken = recent_.size();
+  // Grown through the one insertion the marks use elsewhere: the 32-bit
+  // patcher runtime has no room for the code of another.
+  for (std::size_t k = 0; k < taken; ++k) marks_.insert(marks_.end(), Shift{});
+  for (std::size_t to = from + taken; taken > 0;) {
+    const bool fromRecent = from == 0 || recent_[taken - 1].oldAt > marks_[from - 1].oldAt;
+    marks_[--to] = fromRecent ? recent_[--taken] : marks_[--from];
+  }
+  recent_.clear();
 }
 
 void TargetMap::NoteCopy(std::uint64_t oldStart, std::uint64_t newStart) {

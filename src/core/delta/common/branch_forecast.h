@@ -35,7 +35,7 @@ class TargetMap {
   TargetMap();
 
   // The new place expected for old position `oldAt`.
-  std::uint64_t Predict(std::uint64_t oldAt) const;
+  std::uint64_t Predict(std::uint64_t oldAt);
   // An old copy starts: old positions from `oldStart` on shift with it.
   void NoteCopy(std::uint64_t oldStart, std::uint64_t newStart);
   // A branch to old `oldTarget` was found to reach `newTarget`.
@@ -46,8 +46,13 @@ class TargetMap {
     std::uint64_t oldAt;
     std::uint64_t shift;  // new - old, modulo 2^64
   };
-  // The shift at the nearest mark at or before `oldAt` (0 before the first).
-  std::uint64_t NearestShift(std::uint64_t oldAt) const;
+  // The nearest mark at or before `oldAt` (null before the first) and its
+  // shift (0 then).
+  Shift* Nearest(std::uint64_t oldAt);
+  std::uint64_t NearestShift(std::uint64_t oldAt) {
+    const Shift* nearest = Nearest(oldAt);
+    return nearest ? nearest->shift : 0;
+  }
   void Mark(std::uint64_t oldAt, std::uint64_t shift);
 
   // Exact targets, one place per hashed target (a later one replaces it),
@@ -56,8 +61,17 @@ class TargetMap {
   PageArray<Shift> exact_;
   // Marks in increasing order of oldAt, at most kMaxMarks (then only copy
   // starts replace the nearest earlier mark's place, so memory stays bounded).
+  // New marks gather in a short sorted array of their own, merged into the
+  // long one when kRecentMarks have come: a mark comes in anywhere, and
+  // inserted in the long one each would move all those after it. No oldAt
+  // is in both.
   static constexpr std::size_t kMaxMarks = std::size_t{1} << 17;
+  static constexpr std::size_t kRecentMarks = 1024;
   std::vector<Shift> marks_;
+  std::vector<Shift> recent_;
+  // The index after the last of `marks` at or before `oldAt` (0: none is).
+  static std::size_t After(const std::vector<Shift>& marks, std::uint64_t oldAt);
+  void MergeRecent();
 };
 
 // The four bytes before `end`, the last in the low byte.

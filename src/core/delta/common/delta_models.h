@@ -144,6 +144,14 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
                        unsigned value) {
   unsigned node = 1;
   for (int i = 7; i >= 0; --i) {
+    // A row is eight cache lines (kRowAlignment): the first holds the nodes
+    // of the first five bits, and which line of each deeper level the tree
+    // will reach is known early: the one under the node after no, one and
+    // two bits. Asking for it then overlaps the memory waits of a level
+    // with the coding of the bits before it.
+    if (node < 8) {
+      for (int input = 0; input < Inputs; ++input) __builtin_prefetch(&rows[input][node * 32]);
+    }
     Prob* nodes[Inputs];
     for (int input = 0; input < Inputs; ++input) nodes[input] = &rows[input][node];
     const int bit = CodeMixedBit(coder, nodes, weights[7 - i], int(value >> i) & 1);
@@ -152,25 +160,30 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
   return node - 256;
 }
 
+// The trees' rows start on a cache line: CodeMixedTree relies on it to ask
+// for the lines it will need early. (The layout is the decoder's own: the
+// patch holds none of it.)
+inline constexpr std::size_t kRowAlignment = 64;
+
 struct DeltaModels {
   Prob isLiteral[3];
   Prob isNewCopy[3];
   static constexpr int kLiteralInputs = 5;
   static constexpr int kLiteralHistoryBits = 10;
   static constexpr int kLiteralColumnBits = 12;
-  Prob literalAfter[256][256];
-  Prob literalColumn[1 << kLiteralColumnBits][256];
-  Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
-  Prob literalOverOld[256][256];
-  Prob literalSkipOne[256][256];
+  alignas(kRowAlignment) Prob literalAfter[256][256];
+  alignas(kRowAlignment) Prob literalColumn[1 << kLiteralColumnBits][256];
+  alignas(kRowAlignment) Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
+  alignas(kRowAlignment) Prob literalOverOld[256][256];
+  alignas(kRowAlignment) Prob literalSkipOne[256][256];
   MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
   static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
-  Prob changeAfterPrevious[512][256];
-  Prob changeOverOld[512][256];
-  Prob changeAfterTwo[1 << kChangeHistoryBits][256];
-  Prob changeAfterOpcode[1024][256];
-  Prob changeInColumn[1 << kChangeHistoryBits][256];
+  alignas(kRowAlignment) Prob changeAfterPrevious[512][256];
+  alignas(kRowAlignment) Prob changeOverOld[512][256];
+  alignas(kRowAlignment) Prob changeAfterTwo[1 << kChangeHistoryBits][256];
+  alignas(kRowAlignment) Prob changeAfterOpcode[1024][256];
+  alignas(kRowAlignment) Prob changeInColumn[1 << kChangeHistoryBits][256];
   MixerWeights<kChangeInputs, 16> changeValueMixer;
   std::uint8_t lastChangeAfter[1 << 16];  // by the two old bytes before; 0: none yet
   Prob repeatBySeen[8 << 8];
@@ -332,24 +345,27 @@ class DeltaGrammar {
     const unsigned adjacent = since == 0;
     const unsigned near = since < 3 ? unsigned(since) : 3;
     std::uint8_t& seen = m_.lastChangeAfter[(oldBytes >> 8) & 0xFFFF];
+    // The differences three and four bytes back: a table's records
+    // change in the same field by related amounts. (Eight back as well
+    // gave a little more, at code the 32-bit patcher runtime has no room for.)
+    const unsigned column =
+        (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
+        (32 - DeltaModels::kChangeHistoryBits);
+    const unsigned history =
+        ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
+        ((1u << DeltaModels::kChangeHistoryBits) - 1);
+    Prob* const rows[DeltaModels::kChangeInputs] = {
+        m_.changeAfterPrevious[adjacent << 8 | previousChange_],
+        m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
+        m_.changeAfterTwo[history],
+        m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
+        m_.changeInColumn[column],
+    };
+    // The rows' first lines are asked for before the repeat decision, whose
+    // coding then hides their wait when the value goes through the tree.
+    for (Prob* row : rows) __builtin_prefetch(row);
     std::uint8_t value = seen;
     if (seen == 0 || !Repeats(seen, oldBytes, adjacent << 2 | near, difference == seen)) {
-      // The differences three and four bytes back: a table's records
-      // change in the same field by related amounts. (Eight back as well
-      // gave a little more, at code the 32-bit patcher runtime has no room for.)
-      const unsigned column =
-          (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
-          (32 - DeltaModels::kChangeHistoryBits);
-      const unsigned history =
-          ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
-          ((1u << DeltaModels::kChangeHistoryBits) - 1);
-      Prob* const rows[DeltaModels::kChangeInputs] = {
-          m_.changeAfterPrevious[adjacent << 8 | previousChange_],
-          m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
-          m_.changeAfterTwo[history],
-          m_.changeAfterOpcode[near << 8 | ((oldBytes >> 8) & 0xFF)],
-          m_.changeInColumn[column],
-      };
       value = std::uint8_t(
           CodeMixedTree(coder_, rows, m_.changeValueMixer.weights + adjacent * 8, difference));
     }
