@@ -10,23 +10,18 @@ namespace {
 // minus room for an 8.3 file name), so files below it need the prefix too.
 constexpr std::size_t kClassicLimit = MAX_PATH - 12;
 
-// Bytes in the code page as UTF-16; empty when they cannot be converted.
-std::wstring ToWide(UINT codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
-  return wide;
-}
-
 }  // namespace
 
 // The system's own UTF-8 conversion: the same rules as utf8.h (ill-formed
 // input becomes U+FFFD), without carrying a converter in every program.
-std::wstring WideText(std::string_view text) { return ToWide(CP_UTF8, text); }
-
-std::wstring WideFromAnsi(std::string_view bytes) { return ToWide(CP_ACP, bytes); }
+std::wstring WideText(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
 
 namespace {
 // Empty when the conversion fails (with WC_ERR_INVALID_CHARS: an unpaired

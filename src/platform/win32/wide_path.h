@@ -11,8 +11,6 @@
 namespace mw::platform {
 
 std::wstring WideText(std::string_view text);
-// Bytes in the system's ANSI code page (code_page.h) as UTF-16.
-std::wstring WideFromAnsi(std::string_view bytes);
 
 // The path for a wide-character file function, with forward slashes turned
 // into backslashes. A path too long for the classic limit (248 characters,
