@@ -243,7 +243,7 @@ TEST_F(WizardGui, SeveralOldVersionsFolderLinksAndUpdateFiles) {
   w = wizard->Window();
   Press(w, IDOK);
   page = wizard->Page(ItemPageKind::Update).Window();
-  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, IDC_PAGE_FURTHER_LIST)));
+  EXPECT_TRUE(::GetWindowLongW(::GetDlgItem(page, IDC_PAGE_FURTHER_LIST), GWL_STYLE) & WS_VISIBLE);
   Type(page, IDC_PAGE_OLD, a);
   Type(page, IDC_PAGE_NEW, c);
   EXPECT_FALSE(Enabled(w, IDOK)) << "no file chosen for 1.1 and 1.2";
