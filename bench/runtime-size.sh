@@ -52,7 +52,7 @@ for arch in "${arches[@]}"; do
         bytes[file] += hex(size)
       }
       END { for (f in bytes) if (bytes[f] > 0) printf "%d %s\n", bytes[f], f }
-    ' "$map" | sort -rn | head -20 | awk '{ size = $1; sub(/^[0-9]+ /, ""); printf "    %7d  %s\n", size, $0 }'
+    ' "$map" | sort -rn | awk 'NR <= 20 { size = $1; sub(/^[0-9]+ /, ""); printf "    %7d  %s\n", size, $0 }'
   fi
 done
 exit $status
