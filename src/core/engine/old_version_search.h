@@ -41,7 +41,7 @@ struct OldVersionSearch {
 // What it did, for the window's messages.
 struct OldVersionSearchResult {
   std::int32_t itemsAdded = 0;
-  bool identicalSkipped = false;  // some file was the same in every version
+  bool identicalSkipped = false;  // a comparison skipped a file its old version has unchanged
   // The files that the filter kept out of the comparison that left out the
   // most, and the first few of them.
   std::int32_t filteredOutCount = 0;

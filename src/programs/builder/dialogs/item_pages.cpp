@@ -338,26 +338,17 @@ std::vector<std::string> SyncFoldersPage::FurtherOldFolders() const {
   return ListRows(Window(), IDC_PAGE_FURTHER_LIST);
 }
 
-void SyncFoldersPage::SetFurtherOldFolders(const std::vector<std::string>& folders) {
-  SetListRows(Window(), IDC_PAGE_FURTHER_LIST, folders, static_cast<int>(folders.size()) - 1);
-  RaiseChanged();
-}
-
 void SyncFoldersPage::AddFurtherOldFolder() {
   std::vector<std::string> folders = FurtherOldFolders();
-  DialogFileDialogs dialogs(services_, Window());
-  platform::FileDialogRequest request;
-  request.title = "Select a further low version folder";
-  request.initialFolder =
-      BrowseStartFolder(folders.empty() ? ControlText(Window(), IDC_PAGE_OLD) : folders.back(),
-                        ControlText(Window(), IDC_PAGE_NEW),
-                        GetLastUsedPath(services_.settings, "OpenFileDir"));
-  const auto chosen = dialogs.Get().PickFolder(request);
+  // Starts beside the last old folder given.
+  const auto chosen =
+      ChooseFolder("Select a further low version folder",
+                   folders.empty() ? ControlText(Window(), IDC_PAGE_OLD) : folders.back(),
+                   ControlText(Window(), IDC_PAGE_NEW));
   if (!chosen) return;
-  DialogPrompt prompt(services_, Window());
-  if (!AcceptChosenName(*chosen, prompt.Get())) return;
   folders.push_back(*chosen);
-  SetFurtherOldFolders(folders);
+  SetListRows(Window(), IDC_PAGE_FURTHER_LIST, folders, static_cast<int>(folders.size()) - 1);
+  RaiseChanged();
 }
 
 void SyncFoldersPage::RemoveFurtherOldFolder() {
@@ -386,17 +377,25 @@ std::string SyncFoldersPage::WildCards() {
                                 IncludeSubfolders());
 }
 
-void SyncFoldersPage::Browse(int id, int otherId, const char* title, bool remember) {
+std::optional<std::string> SyncFoldersPage::ChooseFolder(const char* title,
+                                                         std::string_view start,
+                                                         std::string_view other) {
   DialogFileDialogs dialogs(services_, Window());
   platform::FileDialogRequest request;
   request.title = title;
   request.initialFolder =
-      BrowseStartFolder(ControlText(Window(), id), ControlText(Window(), otherId),
-                        GetLastUsedPath(services_.settings, "OpenFileDir"));
+      BrowseStartFolder(start, other, GetLastUsedPath(services_.settings, "OpenFileDir"));
   const auto chosen = dialogs.Get().PickFolder(request);
-  if (!chosen) return;
+  if (!chosen) return std::nullopt;
   DialogPrompt prompt(services_, Window());
-  if (!AcceptChosenName(*chosen, prompt.Get())) return;
+  if (!AcceptChosenName(*chosen, prompt.Get())) return std::nullopt;
+  return chosen;
+}
+
+void SyncFoldersPage::Browse(int id, int otherId, const char* title, bool remember) {
+  const auto chosen =
+      ChooseFolder(title, ControlText(Window(), id), ControlText(Window(), otherId));
+  if (!chosen) return;
   SetControlText(Window(), id, *chosen);
   if (remember) {
     std::string folder = *chosen;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dialogs/item_page_rules.h"
@@ -170,12 +171,15 @@ class SyncFoldersPage : public DetailsPage {
   std::string WildCards();
   // The further old versions' folders, oldest first.
   std::vector<std::string> FurtherOldFolders() const;
-  void SetFurtherOldFolders(const std::vector<std::string>& folders);
 
  protected:
   bool OnInit() override;
 
  private:
+  // The folder picker starting at `start`, else `other`, else the last used
+  // folder; nullopt when nothing (or an inexact name) was chosen.
+  std::optional<std::string> ChooseFolder(const char* title, std::string_view start,
+                                          std::string_view other);
   void Browse(int id, int otherId, const char* title, bool remember);
   void AddFurtherOldFolder();
   void RemoveFurtherOldFolder();

@@ -143,7 +143,7 @@ bool DetailPane::OnInit() {
     ::SendMessageW(versions, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                    LVS_EX_FULLROWSELECT);
     const std::vector<std::string> columns = OldVersionColumns();
-    const int widths[] = {70, 220, 80, 130};
+    const int widths[] = {85, 200, 80, 160};
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
       std::wstring text = win::Widen(columns[i]);
       LVCOLUMNW column{};
@@ -205,9 +205,7 @@ void DetailPane::FillOldVersions(const std::vector<OldVersionRow>& rows) {
     }
     actionsShift_ = section.bottom;
   }
-  if (::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 || !rows.empty()) {
-    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-  }
+  ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   int row = 0;
   for (const OldVersionRow& version : rows) {
     const std::vector<std::string> cells = OldVersionCells(version);
@@ -224,29 +222,6 @@ void DetailPane::FillOldVersions(const std::vector<OldVersionRow>& rows) {
     ++row;
   }
   ::InvalidateRect(Window(), nullptr, TRUE);
-}
-
-std::vector<std::vector<std::string>> DetailPane::OldVersionTexts() const {
-  HWND list = Item(IDC_PANE_VERSIONS);
-  std::vector<std::vector<std::string>> rows;
-  if (!list || !(::GetWindowLongW(list, GWL_STYLE) & WS_VISIBLE)) return rows;
-  const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  const int columns = static_cast<int>(OldVersionColumns().size());
-  for (int row = 0; row < count; ++row) {
-    std::vector<std::string> cells;
-    for (int column = 0; column < columns; ++column) {
-      wchar_t text[520] = {};
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = text;
-      item.cchTextMax = static_cast<int>(std::size(text));
-      ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&item));
-      cells.push_back(win::Narrow(text));
-    }
-    rows.push_back(std::move(cells));
-  }
-  return rows;
 }
 
 // Headings and values reach to the pane's right edge.

@@ -57,8 +57,6 @@ class DetailPane final : public win::DialogBase, public controls::IControlSite {
   std::vector<std::string> Captions() const;
   std::vector<std::string> Headings() const;
   std::vector<std::string> LinkCaptions() const;
-  // The update pane's old versions, a row of cells each (empty when hidden).
-  std::vector<std::vector<std::string>> OldVersionTexts() const;
 
   // IControlSite: the links' clicks.
   void Click(controls::IControl& link) override;
