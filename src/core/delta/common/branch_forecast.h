@@ -146,6 +146,8 @@ class CopyForecast {
       const Pending& field = pending_[pendingHead_++ % kPending];
       if (field.absolute) {
         addresses_.Learn(field.oldTarget, recentNew_);
+      } else if (field.arm != kNotArm) {
+        LearnArmWord(field.oldTarget, field.end, recentNew_, field.arm);
       } else {
         targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
                                                                     std::int32_t(recentNew_))));
@@ -157,7 +159,13 @@ class CopyForecast {
   void PrepareUpTo(std::uint64_t end) {
     if (end > length_) end = length_;
     while (ready_ < end) {
-      if (fieldLeft_ == 0 && plainLeft_ == 0) PreparePlain(end);
+      if (fieldLeft_ == 0 && plainLeft_ == 0) {
+        if (arm_) {
+          PreparePlain<true>(end);
+        } else {
+          PreparePlain<false>(end);
+        }
+      }
       if (ready_ < end) Prepare();
     }
   }
@@ -165,6 +173,7 @@ class CopyForecast {
   // What Prepare does for bytes that start no displacement or address, the
   // most of a copy, with the state in registers; stops before any byte that
   // might start one (Prepare then decides).
+  template <bool kArm>
   void PreparePlain(std::uint64_t end) {
     const std::uint64_t length = length_;
     const std::uint32_t imageLow = imageLow_;
@@ -174,7 +183,8 @@ class CopyForecast {
     const std::uint8_t* run = nullptr;
     std::size_t runLeft = 0;
     for (; i < end; ++i) {
-      if (OpcodeBytes(bytes, i, length) != 0 ||
+      if ((kArm ? ((oldStart_ + i) & 3) == 0 && ArmKindOf(WordIn(bytes, 0)) != kNotArm
+                : OpcodeBytes(bytes, i, length) != 0) ||
           (imageSize != 0 && i + 4 <= length && WordIn(bytes, 0) - imageLow < imageSize)) {
         break;
       }
@@ -192,10 +202,13 @@ class CopyForecast {
 
   static constexpr unsigned kRing = 64;
   static constexpr unsigned kPending = 16;  // > kAhead / 4 + 1 fields in flight
+  // The kinds of ARM64 words forecast (ForecastArmWord).
+  enum ArmKind : std::uint8_t { kNotArm, kArmBranch, kArmPage };
   struct Pending {
     std::uint64_t end;  // offset in the copy after the displacement or address
     std::uint64_t oldTarget;
-    bool absolute;  // an address in the image rather than a displacement
+    bool absolute;         // an address in the image rather than a displacement
+    ArmKind arm;    // an ARM64 word
   };
 
   // `window_` holds the old bytes of the copy from `ready_` on, eight of
@@ -253,8 +266,9 @@ class CopyForecast {
       if (plainLeft_ == 0) fieldLeft_ = 4;
       return;
     }
-    const unsigned opcodeBytes = OpcodeBytes(bytes, i, length_);
+    const unsigned opcodeBytes = arm_ ? 0 : OpcodeBytes(bytes, i, length_);
     if (opcodeBytes == 0 || i + opcodeBytes + 4 > length_) {
+      if (arm_ && ForecastArmWord(bytes, i)) return;
       if (imageSize_ != 0) ForecastAddress(bytes, i);
       return;
     }
@@ -269,7 +283,72 @@ class CopyForecast {
     } else {
       fieldLeft_ = 4;
     }
-    pending_[pendingTail_++ % kPending] = {end, oldTarget, false};
+    pending_[pendingTail_++ % kPending] = {end, oldTarget, false, kNotArm};
+  }
+
+  // ARM64 code is a sequence of 4-byte words. Two kinds hold where they
+  // reach as a distance from their own place: B and BL a signed count of
+  // words in their low 26 bits, ADRP a signed count of 4 KB pages (of the
+  // addresses the program runs at) in bits 5-23 and, lowest, 29-30.
+  static ArmKind ArmKindOf(std::uint32_t word) {
+    if ((word & 0x7C000000) == 0x14000000) return kArmBranch;
+    if ((word & 0x9F000000) == 0x90000000) return kArmPage;
+    return kNotArm;
+  }
+  // The distance of a word of `kind` (not kNotArm), modulo 2^64: in bytes
+  // for a branch, in pages for ADRP.
+  static std::uint64_t ArmDistance(std::uint32_t word, ArmKind kind) {
+    if (kind == kArmBranch) return std::uint64_t(std::int64_t(std::int32_t(word << 6) >> 6) * 4);
+    const std::uint32_t pages = (word >> 3 & 0x1FFFFC) | (word >> 29 & 3);
+    return std::uint64_t(std::int64_t(std::int32_t(pages << 11) >> 11));
+  }
+  // The page of the code address that the code at new or old file offset
+  // `at` runs at, supposing that the code section keeps its place.
+  std::uint64_t CodePage(std::uint64_t at) const { return (at + codeAddress_) >> 12; }
+
+  // A B, BL or ADRP word of an ARM64 program's code at old offset `i` is
+  // expected to reach its old target's new place: a branch's target as one
+  // of x86 code, an ADRP's page as the one that the same or the nearest
+  // lower old page was seen to become. Instructions sit at offsets that are
+  // multiples of four in the file, as sections start at such offsets; only
+  // words in the first section of code count, which keeps data out.
+  // Returns whether the word was one.
+  bool ForecastArmWord(std::uint64_t bytes, std::uint64_t i) {
+    const std::uint64_t at = oldStart_ + i;
+    const std::uint32_t word = WordIn(bytes, 0);
+    const ArmKind kind = ArmKindOf(word);
+    if ((at & 3) != 0 || kind == kNotArm || i + 4 > length_ || at < codeStart_ || at >= codeEnd_)
+      return false;
+    const std::uint64_t distance = ArmDistance(word, kind);
+    std::uint64_t oldTarget = 0;
+    std::uint32_t expected = word;
+    if (kind == kArmBranch) {
+      oldTarget = at + distance;
+      if (oldTarget >= oldSize_) return false;  // not a branch within this file
+      const auto words = std::uint32_t((targets_.Predict(oldTarget) - (newStart_ + i)) >> 2);
+      expected = (word & 0xFC000000) | (words & 0x03FFFFFF);
+    } else {
+      oldTarget = CodePage(at) + distance;
+      const auto pages = std::uint32_t(pages_.Predict(oldTarget) - CodePage(newStart_ + i));
+      expected = (word & 0x9F00001F) | (pages & 3) << 29 | (pages << 3 & 0x00FFFFE0);
+    }
+    expected_[i % kRing] = std::uint8_t(expected);
+    field_ = expected >> 8;
+    fieldLeft_ = 3;
+    pending_[pendingTail_++ % kPending] = {i + 4, oldTarget, false, kind};
+    return true;
+  }
+
+  // What a new word at offset `end` - 4 of the copy, forecast as of `kind`,
+  // teaches: where the old target went, if the word is still of that kind.
+  void LearnArmWord(std::uint64_t oldTarget, std::uint64_t end, std::uint32_t word, ArmKind kind) {
+    if (ArmKindOf(word) != kind) return;
+    const std::uint64_t at = newStart_ + end - 4;
+    if (kind == kArmBranch) {
+      targets_.Learn(oldTarget, at + ArmDistance(word, kind));
+    } else {
+      pages_.Learn(oldTarget, CodePage(at) + ArmDistance(word, kind));
+    }
   }
 
   // Program files hold absolute addresses of their own code and data (what
@@ -285,7 +364,7 @@ class CopyForecast {
     expected_[i % kRing] = std::uint8_t(field_ = std::uint32_t(addresses_.Predict(value)));
     field_ >>= 8;
     fieldLeft_ = 3;
-    pending_[pendingTail_++ % kPending] = {i + 4, value, true};
+    pending_[pendingTail_++ % kPending] = {i + 4, value, true, kNotArm};
   }
 
   // The old file's image range if it is a Windows program (else size 0).
@@ -293,7 +372,17 @@ class CopyForecast {
     if (oldSize_ < 0x400 || old_.At(0) != 'M' || old_.At(1) != 'Z') return;
     const std::uint32_t header = Word(0x3C);
     if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
+    arm_ = Half(header + 4) == 0xAA64;
     const std::uint64_t optional = header + 24;
+    // The first section of code.
+    const std::uint64_t table = optional + Half(header + 20);
+    for (unsigned k = Half(header + 6); k > 0 && table + 40 * k <= oldSize_; --k) {
+      const std::uint64_t section = table + 40 * (k - 1);
+      if ((Word(section + 36) & 0x20000000) == 0) continue;
+      codeStart_ = Word(section + 20);
+      codeEnd_ = codeStart_ + Word(section + 16);
+      codeAddress_ = Word(section + 12) - codeStart_;
+    }
     const unsigned magic = old_.At(optional) | old_.At(optional + 1) << 8;
     if (magic == 0x10B) {
       imageLow_ = Word(optional + 28);
@@ -310,6 +399,7 @@ class CopyForecast {
       return;
     }
   }
+  unsigned Half(std::uint64_t at) { return old_.At(at) | old_.At(at + 1) << 8; }
   std::uint32_t Word(std::uint64_t at) {
     std::uint32_t word = 0;
     for (int k = 3; k >= 0; --k) word = word << 8 | old_.At(at + unsigned(k));
@@ -324,6 +414,13 @@ class CopyForecast {
   std::uint32_t imageHigh_ = 0;
   std::uint32_t imageSize_ = 0;
   bool wide_ = false;
+  bool arm_ = false;  // an ARM64 program: its branches rather than x86 ones
+  // The old file's first section of code: its offsets and the address
+  // that it runs at less its offset (modulo 2^64).
+  std::uint64_t codeStart_ = 0;
+  std::uint64_t codeEnd_ = 0;
+  std::uint64_t codeAddress_ = 0;
+  TargetMap pages_;  // old page -> new page that ADRP reaches, by learning only
   std::uint64_t oldStart_ = 0;
   std::uint64_t newStart_ = 0;
   std::uint64_t length_ = 0;
