@@ -76,8 +76,8 @@ class TargetMap {
 
 // The four bytes before `end`, the last in the low byte.
 inline std::uint32_t LastFour(const std::uint8_t* end) {
-  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 |
-         std::uint32_t(end[-2]) << 8 | end[-1];
+  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 | std::uint32_t(end[-2]) << 8 |
+         end[-1];
 }
 
 // The expected bytes of one old copy at a time, worked out a little ahead of
@@ -149,8 +149,8 @@ class CopyForecast {
       } else if (field.arm != kNotArm) {
         LearnArmWord(field.oldTarget, field.end, recentNew_, field.arm);
       } else {
-        targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
-                                                                    std::int32_t(recentNew_))));
+        targets_.Learn(field.oldTarget, newStart_ + field.end +
+                                            std::uint64_t(std::int64_t(std::int32_t(recentNew_))));
       }
     }
   }
@@ -203,11 +203,11 @@ class CopyForecast {
   static constexpr unsigned kRing = 64;
   static constexpr unsigned kPending = 16;  // > kAhead / 4 + 1 fields in flight
   // The kinds of ARM64 words forecast (ForecastArmWord).
-  enum ArmKind : std::uint8_t { kNotArm, kArmBranch, kArmPage };
+  enum ArmKind : std::uint8_t { kNotArm, kArmBranch, kArmPage, kArmLow };
   struct Pending {
     std::uint64_t end;  // offset in the copy after the displacement or address
     std::uint64_t oldTarget;
-    bool absolute;         // an address in the image rather than a displacement
+    bool absolute;  // an address in the image rather than a displacement
     ArmKind arm;    // an ARM64 word
   };
 
@@ -225,7 +225,9 @@ class CopyForecast {
   }
   // From eight old bytes, the one `k` (< 8) places after the first, and the
   // word that starts there (k <= 4).
-  static unsigned Byte(std::uint64_t bytes, unsigned k) { return unsigned(bytes >> (8 * k)) & 0xFF; }
+  static unsigned Byte(std::uint64_t bytes, unsigned k) {
+    return unsigned(bytes >> (8 * k)) & 0xFF;
+  }
   static std::uint32_t WordIn(std::uint64_t bytes, unsigned k) {
     return std::uint32_t(bytes >> (8 * k));
   }
@@ -244,8 +246,8 @@ class CopyForecast {
     if ((byte & 0xF0) != 0x40) return 0;
     const unsigned modrm = Byte(bytes, 2);
     if ((modrm & 0xC7) != 0x05) return 0;
-    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
-                   second == 0x39 || second == 0x63
+    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B || second == 0x39 ||
+                   second == 0x63
                ? 3
                : 0;
   }
@@ -306,13 +308,27 @@ class CopyForecast {
   // `at` runs at, supposing that the code section keeps its place.
   std::uint64_t CodePage(std::uint64_t at) const { return (at + codeAddress_) >> 12; }
 
+  // The scale of the low 12 bits of an address that `word` adds to the page
+  // that ADRP put in register `base`: 0 for ADD (immediate, 64-bit), the
+  // access size for a load or store of a general register at an unsigned
+  // offset; -1 for another word.
+  static int ArmLowScale(std::uint32_t word, unsigned base) {
+    if ((word >> 5 & 31) != base) return -1;
+    if ((word & 0xFFC00000) == 0x91000000) return 0;
+    if ((word & 0x3F000000) == 0x39000000) return int(word >> 30);
+    return -1;
+  }
+
   // A B, BL or ADRP word of an ARM64 program's code at old offset `i` is
   // expected to reach its old target's new place: a branch's target as one
-  // of x86 code, an ADRP's page as the one that the same or the nearest
-  // lower old page was seen to become. Instructions sit at offsets that are
-  // multiples of four in the file, as sections start at such offsets; only
-  // words in the first section of code count, which keeps data out.
-  // Returns whether the word was one.
+  // of x86 code. An ADRP followed by the ADD, load or store that completes
+  // its address reaches data: both words are expected to reach where the
+  // same or the nearest lower old address was seen to go. An ADRP on its own
+  // is expected to reach the page that the same or the nearest lower old
+  // page became. Instructions sit at offsets that are multiples of four in
+  // the file, as sections start at such offsets; only words in the first
+  // section of code count, which keeps data out. Returns whether the word
+  // was one.
   bool ForecastArmWord(std::uint64_t bytes, std::uint64_t i) {
     const std::uint64_t at = oldStart_ + i;
     const std::uint32_t word = WordIn(bytes, 0);
@@ -320,34 +336,56 @@ class CopyForecast {
     if ((at & 3) != 0 || kind == kNotArm || i + 4 > length_ || at < codeStart_ || at >= codeEnd_)
       return false;
     const std::uint64_t distance = ArmDistance(word, kind);
-    std::uint64_t oldTarget = 0;
-    std::uint32_t expected = word;
+    std::uint64_t oldTarget = at + distance;
+    std::uint64_t expected = word;
+    unsigned fieldBytes = 4;
     if (kind == kArmBranch) {
-      oldTarget = at + distance;
       if (oldTarget >= oldSize_) return false;  // not a branch within this file
       const auto words = std::uint32_t((targets_.Predict(oldTarget) - (newStart_ + i)) >> 2);
       expected = (word & 0xFC000000) | (words & 0x03FFFFFF);
     } else {
       oldTarget = CodePage(at) + distance;
-      const auto pages = std::uint32_t(pages_.Predict(oldTarget) - CodePage(newStart_ + i));
-      expected = (word & 0x9F00001F) | (pages & 3) << 29 | (pages << 3 & 0x00FFFFE0);
+      std::uint64_t newPage = pages_.Predict(oldTarget);
+      const std::uint32_t next = WordIn(bytes, 4);
+      const int scale = i + 8 <= length_ ? ArmLowScale(next, word & 31) : -1;
+      if (scale >= 0) {
+        const std::uint64_t oldAddress = oldTarget << 12 | (next >> 10 & 0xFFF) << scale;
+        const std::uint64_t newAddress = data_.Predict(oldAddress);
+        newPage = newAddress >> 12;
+        const auto low = std::uint32_t(newAddress & 0xFFF) >> scale;
+        expected |= std::uint64_t((next & 0xFFC003FF) | low << 10) << 32;
+        fieldBytes = 8;
+        pending_[(pendingTail_ + 1) % kPending] = {i + 8, oldAddress, false, kArmLow};
+      }
+      const auto pages = std::uint32_t(newPage - CodePage(newStart_ + i));
+      expected =
+          (expected & ~std::uint64_t(0x60FFFFE0)) | (pages & 3) << 29 | (pages << 3 & 0x00FFFFE0);
     }
     expected_[i % kRing] = std::uint8_t(expected);
     field_ = expected >> 8;
-    fieldLeft_ = 3;
-    pending_[pendingTail_++ % kPending] = {i + 4, oldTarget, false, kind};
+    fieldLeft_ = fieldBytes - 1;
+    pending_[pendingTail_ % kPending] = {i + 4, oldTarget, false, kind};
+    pendingTail_ += fieldBytes / 4;
     return true;
   }
 
   // What a new word at offset `end` - 4 of the copy, forecast as of `kind`,
   // teaches: where the old target went, if the word is still of that kind.
   void LearnArmWord(std::uint64_t oldTarget, std::uint64_t end, std::uint32_t word, ArmKind kind) {
-    if (ArmKindOf(word) != kind) return;
     const std::uint64_t at = newStart_ + end - 4;
+    if (kind == kArmLow) {
+      const int scale = ArmLowScale(word, pageRegister_);
+      if (scale >= 0) data_.Learn(oldTarget, newPage_ << 12 | (word >> 10 & 0xFFF) << scale);
+      return;
+    }
+    pageRegister_ = 32;  // none
+    if (ArmKindOf(word) != kind) return;
     if (kind == kArmBranch) {
       targets_.Learn(oldTarget, at + ArmDistance(word, kind));
     } else {
-      pages_.Learn(oldTarget, CodePage(at) + ArmDistance(word, kind));
+      newPage_ = CodePage(at) + ArmDistance(word, kind);
+      pageRegister_ = word & 31;
+      pages_.Learn(oldTarget, newPage_);
     }
   }
 
@@ -372,18 +410,18 @@ class CopyForecast {
     if (oldSize_ < 0x400 || old_.At(0) != 'M' || old_.At(1) != 'Z') return;
     const std::uint32_t header = Word(0x3C);
     if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
-    arm_ = Half(header + 4) == 0xAA64;
     const std::uint64_t optional = header + 24;
-    // The first section of code.
+    arm_ = Half(header + 4) == 0xAA64;
+    // An ARM64 program's first section of code (sections from the last).
     const std::uint64_t table = optional + Half(header + 20);
-    for (unsigned k = Half(header + 6); k > 0 && table + 40 * k <= oldSize_; --k) {
+    for (unsigned k = arm_ ? Half(header + 6) : 0; k > 0 && table + 40 * k <= oldSize_; --k) {
       const std::uint64_t section = table + 40 * (k - 1);
       if ((Word(section + 36) & 0x20000000) == 0) continue;
       codeStart_ = Word(section + 20);
       codeEnd_ = codeStart_ + Word(section + 16);
       codeAddress_ = Word(section + 12) - codeStart_;
     }
-    const unsigned magic = old_.At(optional) | old_.At(optional + 1) << 8;
+    const unsigned magic = Half(optional);
     if (magic == 0x10B) {
       imageLow_ = Word(optional + 28);
     } else if (magic == 0x20B) {
@@ -420,14 +458,17 @@ class CopyForecast {
   std::uint64_t codeStart_ = 0;
   std::uint64_t codeEnd_ = 0;
   std::uint64_t codeAddress_ = 0;
-  TargetMap pages_;  // old page -> new page that ADRP reaches, by learning only
+  TargetMap pages_;             // old page -> new page that ADRP reaches, by learning only
+  TargetMap data_;              // old address -> new address that ADRP and the next word reach
+  std::uint64_t newPage_ = 0;   // the page of the last ADRP passed
+  unsigned pageRegister_ = 32;  // and the register it set (32: none)
   std::uint64_t oldStart_ = 0;
   std::uint64_t newStart_ = 0;
   std::uint64_t length_ = 0;
   std::uint64_t ready_ = 0;  // expected bytes are worked out before this offset
   unsigned plainLeft_ = 0;   // opcode bytes still to go before a displacement
   unsigned fieldLeft_ = 0;   // displacement bytes still to go
-  std::uint32_t field_ = 0;  // their values, low byte next
+  std::uint64_t field_ = 0;  // their values, low byte next
   std::uint8_t expected_[kRing] = {};
   Pending pending_[kPending] = {};
   unsigned pendingHead_ = 0;
