@@ -53,7 +53,10 @@ std::string Image(std::uint16_t machine, const std::string& code, const std::str
   PutHalf(image, 0x94, 0xF0);  // optional header size
   const std::size_t optional = 0x98;
   PutHalf(image, optional, 0x20B);
-  PutWord(image, optional + 24, 0x40000000);  // image base 0x140000000
+  PutWord(image, optional + 4, std::uint32_t(code.size()));  // size of the code
+  PutWord(image, optional + 20, kCodeAddress);               // its address
+  PutWord(image, optional + 60, kCodeAt);                    // size of the headers
+  PutWord(image, optional + 24, 0x40000000);                 // image base 0x140000000
   PutWord(image, optional + 28, 0x1);
   PutWord(image, optional + 56, DataAddress(code.size()) + 0x10000);
   const std::size_t section = optional + 0xF0;
@@ -235,6 +238,33 @@ TEST(Arm64ForecastTest, MovedDataReferencesRoundTripAndCostLessThanInAnX64Image)
   EXPECT_EQ(Apply(x64.oldData, x64Patch), x64.newData);
   EXPECT_LT(armPatch.size() + kSites / 2, x64Patch.size())
       << armPatch.size() << " against " << x64Patch.size();
+}
+
+// A program copied unchanged is expected unchanged, whatever its words
+// reach: branches and ADRP words with any distance, to the farthest page
+// either way.
+TEST(Arm64ForecastTest, AnUnchangedProgramIsExpectedUnchanged) {
+  std::mt19937 random(23);
+  std::string code = Filler(4000, random);
+  const std::uint32_t kinds[] = {0x94000000, 0x14000000, 0x90000000, 0xD0000000, 0xF0000000};
+  for (std::size_t at = 0; at + 8 <= code.size(); at += 4 * (1 + random() % 4)) {
+    const std::uint32_t kind = kinds[random() % 5];
+    PutWord(code, at, kind | (random() & (kind >= 0x90000000 ? 0x00FFFFE8 : 0x03FFFFFF)));
+    if (random() % 2) PutWord(code, at + 4, 0x91000000 | (random() & 0x003FFC00) | 8 << 5);
+  }
+  PutWord(code, 0, 0xD0800008);  // ADRP x8 to the farthest page back
+  PutWord(code, 4, 0xB07FFFE8);  // and forward
+  const std::string image = Image(kArm64, code, Filler(100, random));
+  OldBytes old{image};
+  TargetMap targets;
+  CopyForecast<OldBytes> forecast(old, image.size(), targets);
+  forecast.Start(0, 0, image.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    if (forecast.At(i) != std::uint8_t(image[i])) ++differing;
+    forecast.Passed(i, std::uint8_t(image[i]));
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 // Words that the forecast misreads must still come out exactly: branches

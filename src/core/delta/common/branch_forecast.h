@@ -159,13 +159,7 @@ class CopyForecast {
   void PrepareUpTo(std::uint64_t end) {
     if (end > length_) end = length_;
     while (ready_ < end) {
-      if (fieldLeft_ == 0 && plainLeft_ == 0) {
-        if (arm_) {
-          PreparePlain<true>(end);
-        } else {
-          PreparePlain<false>(end);
-        }
-      }
+      if (fieldLeft_ == 0 && plainLeft_ == 0) PreparePlain(end);
       if (ready_ < end) Prepare();
     }
   }
@@ -173,18 +167,19 @@ class CopyForecast {
   // What Prepare does for bytes that start no displacement or address, the
   // most of a copy, with the state in registers; stops before any byte that
   // might start one (Prepare then decides).
-  template <bool kArm>
   void PreparePlain(std::uint64_t end) {
     const std::uint64_t length = length_;
     const std::uint32_t imageLow = imageLow_;
     const std::uint32_t imageSize = imageSize_;
+    const bool arm = arm_;
+    const std::uint64_t oldStart = oldStart_;
     std::uint64_t i = ready_;
     std::uint64_t bytes = window_;
     const std::uint8_t* run = nullptr;
     std::size_t runLeft = 0;
     for (; i < end; ++i) {
-      if ((kArm ? ((oldStart_ + i) & 3) == 0 && ArmKindOf(WordIn(bytes, 0)) != kNotArm
-                : OpcodeBytes(bytes, i, length) != 0) ||
+      if ((arm ? ((oldStart + i) & 3) == 0 && ArmKindOf(WordIn(bytes, 0)) != kNotArm
+               : OpcodeBytes(bytes, i, length) != 0) ||
           (imageSize != 0 && i + 4 <= length && WordIn(bytes, 0) - imageLow < imageSize)) {
         break;
       }
@@ -297,16 +292,21 @@ class CopyForecast {
     if ((word & 0x9F000000) == 0x90000000) return kArmPage;
     return kNotArm;
   }
-  // The distance of a word of `kind` (not kNotArm), modulo 2^64: in bytes
-  // for a branch, in pages for ADRP.
-  static std::uint64_t ArmDistance(std::uint32_t word, ArmKind kind) {
-    if (kind == kArmBranch) return std::uint64_t(std::int64_t(std::int32_t(word << 6) >> 6) * 4);
-    const std::uint32_t pages = (word >> 3 & 0x1FFFFC) | (word >> 29 & 3);
-    return std::uint64_t(std::int64_t(std::int32_t(pages << 11) >> 11));
+  // The page that the code at old or new file offset `at` runs at, supposing
+  // that the code keeps its place. Programs' addresses take 32 bits.
+  std::uint32_t CodePage(std::uint64_t at) const { return std::uint32_t(at + codeAddress_) >> 12; }
+  // The distance in pages of an ADRP `word`, 21 bits (sign not spread).
+  static std::uint32_t Pages(std::uint32_t word) {
+    return (word >> 3 & 0x1FFFFC) | (word >> 29 & 3);
   }
-  // The page of the code address that the code at new or old file offset
-  // `at` runs at, supposing that the code section keeps its place.
-  std::uint64_t CodePage(std::uint64_t at) const { return (at + codeAddress_) >> 12; }
+  // The page that an ADRP `word` at `at` reaches.
+  std::uint32_t PageReached(std::uint32_t word, std::uint64_t at) const {
+    return CodePage(at) + std::uint32_t(std::int32_t(Pages(word) << 11) >> 11);
+  }
+  // The byte that a B or BL `word` at `at` reaches (modulo 2^64).
+  static std::uint64_t BranchTarget(std::uint32_t word, std::uint64_t at) {
+    return at + std::uint64_t(std::int64_t(std::int32_t(word << 6) >> 4));
+  }
 
   // The scale of the low 12 bits of an address that `word` adds to the page
   // that ADRP put in register `base`: 0 for ADD (immediate, 64-bit), the
@@ -321,51 +321,51 @@ class CopyForecast {
 
   // A B, BL or ADRP word of an ARM64 program's code at old offset `i` is
   // expected to reach its old target's new place: a branch's target as one
-  // of x86 code. An ADRP followed by the ADD, load or store that completes
-  // its address reaches data: both words are expected to reach where the
-  // same or the nearest lower old address was seen to go. An ADRP on its own
-  // is expected to reach the page that the same or the nearest lower old
-  // page became. Instructions sit at offsets that are multiples of four in
-  // the file, as sections start at such offsets; only words in the first
-  // section of code count, which keeps data out. Returns whether the word
-  // was one.
+  // of x86 code. An ADRP reaches data, its page or, with the ADD, load or
+  // store after it that completes the address, the address itself: both
+  // words are expected to reach where the same or the nearest lower old
+  // address was seen to go. Instructions sit at offsets that are multiples
+  // of four in the file, as sections start at such offsets; only words in
+  // the code that the header gives count, which keeps data out. Returns
+  // whether the word was one.
   bool ForecastArmWord(std::uint64_t bytes, std::uint64_t i) {
     const std::uint64_t at = oldStart_ + i;
     const std::uint32_t word = WordIn(bytes, 0);
     const ArmKind kind = ArmKindOf(word);
-    if ((at & 3) != 0 || kind == kNotArm || i + 4 > length_ || at < codeStart_ || at >= codeEnd_)
+    if ((at & 3) != 0 || kind == kNotArm || i + 4 > length_ || at - codeStart_ >= codeSize_)
       return false;
-    const std::uint64_t distance = ArmDistance(word, kind);
-    std::uint64_t oldTarget = at + distance;
-    std::uint64_t expected = word;
-    unsigned fieldBytes = 4;
+    std::uint64_t oldTarget = BranchTarget(word, at);
+    std::uint64_t expected;
+    unsigned words = 1;  // one or, with the word that completes an address, two
     if (kind == kArmBranch) {
       if (oldTarget >= oldSize_) return false;  // not a branch within this file
-      const auto words = std::uint32_t((targets_.Predict(oldTarget) - (newStart_ + i)) >> 2);
-      expected = (word & 0xFC000000) | (words & 0x03FFFFFF);
+      const auto distance = std::uint32_t((targets_.Predict(oldTarget) - (newStart_ + i)) >> 2);
+      expected = (word & 0xFC000000) | (distance & 0x03FFFFFF);
     } else {
-      oldTarget = CodePage(at) + distance;
-      std::uint64_t newPage = pages_.Predict(oldTarget);
+      std::uint32_t oldAddress = PageReached(word, at) << 12;
       const std::uint32_t next = WordIn(bytes, 4);
       const int scale = i + 8 <= length_ ? ArmLowScale(next, word & 31) : -1;
+      if (scale >= 0) oldAddress |= (next >> 10 & 0xFFF) << scale;
+      const auto newAddress = std::uint32_t(data_.Predict(oldAddress));
+      // The old distance changed by how far the page and the code moved:
+      // the same pages however far the distance (32-bit addresses have
+      // one bit fewer of pages than it).
+      const std::uint32_t pages = Pages(word) + (newAddress >> 12) - (oldAddress >> 12) -
+                                  (CodePage(newStart_ + i) - CodePage(at));
+      expected = (word & 0x9F00001F) | (pages & 3) << 29 | (pages << 3 & 0x00FFFFE0);
       if (scale >= 0) {
-        const std::uint64_t oldAddress = oldTarget << 12 | (next >> 10 & 0xFFF) << scale;
-        const std::uint64_t newAddress = data_.Predict(oldAddress);
-        newPage = newAddress >> 12;
-        const auto low = std::uint32_t(newAddress & 0xFFF) >> scale;
-        expected |= std::uint64_t((next & 0xFFC003FF) | low << 10) << 32;
-        fieldBytes = 8;
+        const std::uint32_t low = (newAddress & 0xFFF) >> scale << 10;
+        expected |= std::uint64_t((next & 0xFFC003FF) | low) << 32;
         pending_[(pendingTail_ + 1) % kPending] = {i + 8, oldAddress, false, kArmLow};
+        words = 2;
       }
-      const auto pages = std::uint32_t(newPage - CodePage(newStart_ + i));
-      expected =
-          (expected & ~std::uint64_t(0x60FFFFE0)) | (pages & 3) << 29 | (pages << 3 & 0x00FFFFE0);
+      oldTarget = oldAddress & ~0xFFFu;
     }
     expected_[i % kRing] = std::uint8_t(expected);
     field_ = expected >> 8;
-    fieldLeft_ = fieldBytes - 1;
+    fieldLeft_ = 4 * words - 1;
     pending_[pendingTail_ % kPending] = {i + 4, oldTarget, false, kind};
-    pendingTail_ += fieldBytes / 4;
+    pendingTail_ += words;
     return true;
   }
 
@@ -381,11 +381,11 @@ class CopyForecast {
     pageRegister_ = 32;  // none
     if (ArmKindOf(word) != kind) return;
     if (kind == kArmBranch) {
-      targets_.Learn(oldTarget, at + ArmDistance(word, kind));
+      targets_.Learn(oldTarget, BranchTarget(word, at));
     } else {
-      newPage_ = CodePage(at) + ArmDistance(word, kind);
+      newPage_ = PageReached(word, at);
       pageRegister_ = word & 31;
-      pages_.Learn(oldTarget, newPage_);
+      data_.Learn(oldTarget, std::uint32_t(newPage_ << 12));
     }
   }
 
@@ -412,15 +412,10 @@ class CopyForecast {
     if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
     const std::uint64_t optional = header + 24;
     arm_ = Half(header + 4) == 0xAA64;
-    // An ARM64 program's first section of code (sections from the last).
-    const std::uint64_t table = optional + Half(header + 20);
-    for (unsigned k = arm_ ? Half(header + 6) : 0; k > 0 && table + 40 * k <= oldSize_; --k) {
-      const std::uint64_t section = table + 40 * (k - 1);
-      if ((Word(section + 36) & 0x20000000) == 0) continue;
-      codeStart_ = Word(section + 20);
-      codeEnd_ = codeStart_ + Word(section + 16);
-      codeAddress_ = Word(section + 12) - codeStart_;
-    }
+    // An ARM64 program's code: where its header says, in the first section.
+    codeStart_ = Word(optional + 60);  // the size of the headers
+    codeSize_ = Word(optional + 4);
+    codeAddress_ = Word(optional + 20) - codeStart_;
     const unsigned magic = Half(optional);
     if (magic == 0x10B) {
       imageLow_ = Word(optional + 28);
@@ -456,11 +451,10 @@ class CopyForecast {
   // The old file's first section of code: its offsets and the address
   // that it runs at less its offset (modulo 2^64).
   std::uint64_t codeStart_ = 0;
-  std::uint64_t codeEnd_ = 0;
+  std::uint64_t codeSize_ = 0;
   std::uint64_t codeAddress_ = 0;
-  TargetMap pages_;             // old page -> new page that ADRP reaches, by learning only
   TargetMap data_;              // old address -> new address that ADRP and the next word reach
-  std::uint64_t newPage_ = 0;   // the page of the last ADRP passed
+  std::uint32_t newPage_ = 0;   // the page of the last ADRP passed
   unsigned pageRegister_ = 32;  // and the register it set (32: none)
   std::uint64_t oldStart_ = 0;
   std::uint64_t newStart_ = 0;
