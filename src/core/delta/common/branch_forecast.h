@@ -19,6 +19,11 @@
 // gives) are expected to move as the same or the nearest lower address was
 // seen to. Encoder and decoder run the same forecast over the same bytes, so
 // they agree on every expected byte.
+//
+// ARM64 programs (machine 0xAA64) have their own instruction words instead
+// of the x86 instructions: B and BL, whose targets are learned as above, and
+// ADRP with the word after it that completes an address, whose addresses
+// are learned as absolute ones are (ForecastArmWord).
 #pragma once
 
 #include <algorithm>
@@ -76,8 +81,8 @@ class TargetMap {
 
 // The four bytes before `end`, the last in the low byte.
 inline std::uint32_t LastFour(const std::uint8_t* end) {
-  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 | std::uint32_t(end[-2]) << 8 |
-         end[-1];
+  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 |
+         std::uint32_t(end[-2]) << 8 | end[-1];
 }
 
 // The expected bytes of one old copy at a time, worked out a little ahead of
@@ -149,8 +154,8 @@ class CopyForecast {
       } else if (field.arm != kNotArm) {
         LearnArmWord(field.oldTarget, field.end, recentNew_, field.arm);
       } else {
-        targets_.Learn(field.oldTarget, newStart_ + field.end +
-                                            std::uint64_t(std::int64_t(std::int32_t(recentNew_))));
+        targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
+                                                                    std::int32_t(recentNew_))));
       }
     }
   }
@@ -220,9 +225,7 @@ class CopyForecast {
   }
   // From eight old bytes, the one `k` (< 8) places after the first, and the
   // word that starts there (k <= 4).
-  static unsigned Byte(std::uint64_t bytes, unsigned k) {
-    return unsigned(bytes >> (8 * k)) & 0xFF;
-  }
+  static unsigned Byte(std::uint64_t bytes, unsigned k) { return unsigned(bytes >> (8 * k)) & 0xFF; }
   static std::uint32_t WordIn(std::uint64_t bytes, unsigned k) {
     return std::uint32_t(bytes >> (8 * k));
   }
@@ -241,8 +244,8 @@ class CopyForecast {
     if ((byte & 0xF0) != 0x40) return 0;
     const unsigned modrm = Byte(bytes, 2);
     if ((modrm & 0xC7) != 0x05) return 0;
-    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B || second == 0x39 ||
-                   second == 0x63
+    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
+                   second == 0x39 || second == 0x63
                ? 3
                : 0;
   }
@@ -412,7 +415,9 @@ class CopyForecast {
     if (header > oldSize_ - 0x100 || Word(header) != 0x00004550) return;  // "PE\0\0"
     const std::uint64_t optional = header + 24;
     arm_ = Half(header + 4) == 0xAA64;
-    // An ARM64 program's code: where its header says, in the first section.
+    // Code sections come first in ARM64 programs, right after the headers:
+    // their sizes add up to the size of code, and the first one's address
+    // is the base of code.
     codeStart_ = Word(optional + 60);  // the size of the headers
     codeSize_ = Word(optional + 4);
     codeAddress_ = Word(optional + 20) - codeStart_;
@@ -447,9 +452,10 @@ class CopyForecast {
   std::uint32_t imageHigh_ = 0;
   std::uint32_t imageSize_ = 0;
   bool wide_ = false;
-  bool arm_ = false;  // an ARM64 program: its branches rather than x86 ones
-  // The old file's first section of code: its offsets and the address
-  // that it runs at less its offset (modulo 2^64).
+  bool arm_ = false;  // an ARM64 program: its words rather than x86 instructions
+  // An ARM64 program's code as its header gives it: where it starts in the
+  // old file, its size, and the address it runs at less that offset
+  // (modulo 2^64).
   std::uint64_t codeStart_ = 0;
   std::uint64_t codeSize_ = 0;
   std::uint64_t codeAddress_ = 0;
