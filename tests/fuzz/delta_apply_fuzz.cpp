@@ -1,6 +1,8 @@
-// Applies arbitrary bytes as a patch. The old size and hash in the input's
-// header are replaced by those of a fixed old file, so that the fuzzer gets
-// past the old-file check and into the decoder.
+// Applies arbitrary bytes as a patch to each of two fixed old files: plain
+// bytes, and a small ARM64 program whose code the decoder's forecast reads
+// word by word. The old size and hash in the input's header are replaced by
+// those of the old file, so that the fuzzer gets past the old-file check and
+// into the decoder.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,37 @@ const std::string& OldFile() {
   return old;
 }
 
+void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
+}
+
+// Headers of 0x400 bytes, then code of B, BL, ADRP, ADD and other words.
+const std::string& ArmProgram() {
+  static const std::string program = [] {
+    std::string bytes(0x400 + 4096, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    PutWord(bytes, 0x3C, 0x80);
+    PutWord(bytes, 0x80, 0x00004550);
+    PutWord(bytes, 0x84, 0xAA64);
+    PutWord(bytes, 0x98, 0x20B);
+    PutWord(bytes, 0x98 + 4, 4096);         // size of code
+    PutWord(bytes, 0x98 + 20, 0x1000);      // base of code
+    PutWord(bytes, 0x98 + 24, 0x40000000);  // image base 0x140000000
+    PutWord(bytes, 0x98 + 28, 1);
+    PutWord(bytes, 0x98 + 56, 0x3000);  // size of image
+    PutWord(bytes, 0x98 + 60, 0x400);   // size of headers
+    const std::uint32_t kinds[] = {0x94000000, 0x14000000, 0x90000008, 0x91000108, 0x8B000000};
+    std::uint32_t state = 1;
+    for (std::size_t at = 0x400; at < bytes.size(); at += 4) {
+      state = state * 1103515245 + 12345;
+      PutWord(bytes, at, kinds[(state >> 24) % 5] | (state & 0x003FFFE0));
+    }
+    return bytes;
+  }();
+  return program;
+}
+
 // Counts the output instead of keeping it, so a lying size cannot eat memory.
 class BoundedSink final : public mw::delta::ByteSink {
  public:
@@ -28,17 +61,14 @@ class BoundedSink final : public mw::delta::ByteSink {
   std::uint64_t total = 0;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ApplyTo(const std::string& old, const std::string& input) {
   using namespace mw::delta;
-  const std::string input(reinterpret_cast<const char*>(data), size);
   std::string patch = input;
   try {
     MemorySource probe(input);
     std::uint64_t payloadOffset = 0;
     DeltaHeader header = DecodeDeltaHeader(probe, payloadOffset);
-    MemorySource oldSource(OldFile());
+    MemorySource oldSource(old);
     const SourceIdentity identity = IdentifySource(oldSource);
     header.oldSize = identity.size;
     header.oldHash = identity.hash;
@@ -47,11 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const mw::CError&) {
     // Not a header: apply the bytes as they are.
   }
-  MemorySource oldSource(OldFile()), patchSource(patch);
+  MemorySource oldSource(old), patchSource(patch);
   BoundedSink out;
   try {
     ApplyDelta(oldSource, patchSource, out);
   } catch (const mw::CError&) {
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  ApplyTo(OldFile(), input);
+  ApplyTo(ArmProgram(), input);
   return 0;
 }

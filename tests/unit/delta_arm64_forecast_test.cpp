@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "core/delta/common/branch_forecast.h"
-#include "core/delta/common/byte_stream.h"
-#include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
+#include "support/delta_test_support.h"
 
 namespace mw::delta {
 namespace {
 
-std::string Apply(const std::string& oldData, const std::string& patch) {
-  MemorySource oldSource(oldData), patchSource(patch);
-  StringSink out;
-  ApplyDelta(oldSource, patchSource, out);
-  return out.Bytes();
-}
-
-void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
-}
+using test::ApplyPatch;
+using test::PutLittleWord;
 
 void PutHalf(std::string& bytes, std::size_t at, unsigned value) {
   bytes[at] = char(value);
@@ -46,19 +37,19 @@ std::string Image(std::uint16_t machine, const std::string& code, const std::str
   std::string image(kCodeAt, '\0');
   image[0] = 'M';
   image[1] = 'Z';
-  PutWord(image, 0x3C, 0x80);
-  PutWord(image, 0x80, 0x00004550);
+  PutLittleWord(image, 0x3C, 0x80);
+  PutLittleWord(image, 0x80, 0x00004550);
   PutHalf(image, 0x84, machine);
   PutHalf(image, 0x86, 2);     // sections
   PutHalf(image, 0x94, 0xF0);  // optional header size
   const std::size_t optional = 0x98;
   PutHalf(image, optional, 0x20B);
-  PutWord(image, optional + 4, std::uint32_t(code.size()));  // size of the code
-  PutWord(image, optional + 20, kCodeAddress);               // its address
-  PutWord(image, optional + 60, kCodeAt);                    // size of the headers
-  PutWord(image, optional + 24, 0x40000000);                 // image base 0x140000000
-  PutWord(image, optional + 28, 0x1);
-  PutWord(image, optional + 56, DataAddress(code.size()) + 0x10000);
+  PutLittleWord(image, optional + 4, std::uint32_t(code.size()));  // size of the code
+  PutLittleWord(image, optional + 20, kCodeAddress);               // its address
+  PutLittleWord(image, optional + 60, kCodeAt);                    // size of the headers
+  PutLittleWord(image, optional + 24, 0x40000000);                 // image base 0x140000000
+  PutLittleWord(image, optional + 28, 0x1);
+  PutLittleWord(image, optional + 56, DataAddress(code.size()) + 0x10000);
   const std::size_t section = optional + 0xF0;
   const struct {
     const char* name;
@@ -71,11 +62,11 @@ std::string Image(std::uint16_t machine, const std::string& code, const std::str
   for (int k = 0; k < 2; ++k) {
     const std::size_t at = section + 40 * std::size_t(k);
     image.replace(at, std::string(sections[k].name).size(), sections[k].name);
-    PutWord(image, at + 8, sections[k].size);
-    PutWord(image, at + 12, sections[k].address);
-    PutWord(image, at + 16, sections[k].size);
-    PutWord(image, at + 20, sections[k].offset);
-    PutWord(image, at + 36, sections[k].flags);
+    PutLittleWord(image, at + 8, sections[k].size);
+    PutLittleWord(image, at + 12, sections[k].address);
+    PutLittleWord(image, at + 16, sections[k].size);
+    PutLittleWord(image, at + 20, sections[k].offset);
+    PutLittleWord(image, at + 36, sections[k].flags);
   }
   return image + code + data;
 }
@@ -85,7 +76,7 @@ std::string Image(std::uint16_t machine, const std::string& code, const std::str
 std::string Filler(std::size_t words, std::mt19937& random) {
   std::string code(4 * words, '\0');
   for (std::size_t k = 0; k < words; ++k)
-    PutWord(code, 4 * k, 0x8B000000 | (random() & 0x00FFFFFF));
+    PutLittleWord(code, 4 * k, 0x8B000000 | (random() & 0x00FFFFFF));
   return code;
 }
 
@@ -130,8 +121,8 @@ Calls MovedCallers(std::uint16_t machine) {
   const std::size_t oldCallers = callees.size();
   const std::size_t newCallers = callees.size() + inserted.size();
   for (int i = 0; i < kSites; ++i) {
-    PutWord(oldCode, oldCallers + sites[i], BranchAndLink(oldCallers + sites[i], aims[i]));
-    PutWord(newCode, newCallers + sites[i], BranchAndLink(newCallers + sites[i], aims[i]));
+    PutLittleWord(oldCode, oldCallers + sites[i], BranchAndLink(oldCallers + sites[i], aims[i]));
+    PutLittleWord(newCode, newCallers + sites[i], BranchAndLink(newCallers + sites[i], aims[i]));
   }
   const std::string data = Filler(64, random);
   return {{Image(machine, oldCode, data), Image(machine, newCode, data)},
@@ -149,6 +140,21 @@ struct OldBytes {
   }
 };
 
+// Runs an old copy of `length` bytes from `oldStart` to `newStart` through
+// `forecast`, the new bytes passing as they are in `newData`; returns how
+// many of them differ from the bytes expected.
+std::size_t MissedBytes(CopyForecast<OldBytes>& forecast, const std::string& newData,
+                        std::size_t oldStart, std::size_t newStart, std::size_t length) {
+  forecast.Start(oldStart, newStart, length);
+  std::size_t missed = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = std::uint8_t(newData[newStart + i]);
+    if (forecast.At(i) != byte) ++missed;
+    forecast.Passed(i, byte);
+  }
+  return missed;
+}
+
 // Over a copy of the callers that follows one of their callees, every byte
 // expected is the new one: the calls, re-aimed, cost what an unchanged
 // byte costs.
@@ -158,18 +164,11 @@ TEST(Arm64ForecastTest, CallsToCalleesThatStayedAreExpectedReAimed) {
   TargetMap targets;
   CopyForecast<OldBytes> forecast(old, calls.pair.oldData.size(), targets);
   const std::string& newData = calls.pair.newData;
-  // The code before the callers, which stayed in place, is copied first.
-  const std::size_t before = calls.oldCallers;
-  forecast.Start(0, 0, before);
-  for (std::size_t i = 0; i < before; ++i) forecast.Passed(i, std::uint8_t(newData[i]));
-  forecast.Start(calls.oldCallers, calls.newCallers, calls.callersSize);
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < calls.callersSize; ++i) {
-    const auto byte = std::uint8_t(newData[calls.newCallers + i]);
-    if (forecast.At(i) != byte) ++differing;
-    forecast.Passed(i, byte);
-  }
-  EXPECT_EQ(differing, 0u);
+  // The headers and the code before the callers, which stayed in place, are
+  // copied first (the header's size of code differs).
+  MissedBytes(forecast, newData, 0, 0, calls.oldCallers);
+  EXPECT_EQ(MissedBytes(forecast, newData, calls.oldCallers, calls.newCallers, calls.callersSize),
+            0u);
   // The old bytes differ: each call's distance changed.
   EXPECT_NE(calls.pair.oldData.substr(calls.oldCallers, calls.callersSize),
             newData.substr(calls.newCallers, calls.callersSize));
@@ -180,8 +179,8 @@ TEST(Arm64ForecastTest, MovedCallsRoundTripAndCostLessThanInAnX64Image) {
   const Calls x64 = MovedCallers(kX64);
   const std::string armPatch = CreateDelta(arm.pair.oldData, arm.pair.newData);
   const std::string x64Patch = CreateDelta(x64.pair.oldData, x64.pair.newData);
-  EXPECT_EQ(Apply(arm.pair.oldData, armPatch), arm.pair.newData);
-  EXPECT_EQ(Apply(x64.pair.oldData, x64Patch), x64.pair.newData);
+  EXPECT_EQ(ApplyPatch(arm.pair.oldData, armPatch), arm.pair.newData);
+  EXPECT_EQ(ApplyPatch(x64.pair.oldData, x64Patch), x64.pair.newData);
   // Each call costs most of a byte unless forecast.
   EXPECT_LT(armPatch.size() + kSites / 2, x64Patch.size())
       << armPatch.size() << " against " << x64Patch.size();
@@ -216,13 +215,13 @@ Pair MovedData(std::uint16_t machine) {
           dataAddress + reference.item + (version == &newCode ? inserted : 0);
       const std::uint32_t pages = (target >> 12) - (place >> 12);
       const std::uint32_t base = 8 + std::uint32_t(reference.at / 4 % 8);  // x8..x15
-      PutWord(*version, reference.at,
-              0x90000000 | (pages & 3) << 29 | (pages >> 2 & 0x7FFFF) << 5 | base);
+      PutLittleWord(*version, reference.at,
+                    0x90000000 | (pages & 3) << 29 | (pages >> 2 & 0x7FFFF) << 5 | base);
       const std::uint32_t low = target & 0xFFF;
       const std::uint32_t second = reference.form == 0   ? 0x91000000 | low << 10
                                    : reference.form == 1 ? 0xF9400000 | (low / 8) << 10
                                                          : 0xB9000000 | (low / 4) << 10;
-      PutWord(*version, reference.at + 4, second | base << 5 | 1);
+      PutLittleWord(*version, reference.at + 4, second | base << 5 | 1);
     }
   }
   return {Image(machine, oldCode, data),
@@ -234,8 +233,8 @@ TEST(Arm64ForecastTest, MovedDataReferencesRoundTripAndCostLessThanInAnX64Image)
   const Pair x64 = MovedData(kX64);
   const std::string armPatch = CreateDelta(arm.oldData, arm.newData);
   const std::string x64Patch = CreateDelta(x64.oldData, x64.newData);
-  EXPECT_EQ(Apply(arm.oldData, armPatch), arm.newData);
-  EXPECT_EQ(Apply(x64.oldData, x64Patch), x64.newData);
+  EXPECT_EQ(ApplyPatch(arm.oldData, armPatch), arm.newData);
+  EXPECT_EQ(ApplyPatch(x64.oldData, x64Patch), x64.newData);
   EXPECT_LT(armPatch.size() + kSites / 2, x64Patch.size())
       << armPatch.size() << " against " << x64Patch.size();
 }
@@ -249,22 +248,16 @@ TEST(Arm64ForecastTest, AnUnchangedProgramIsExpectedUnchanged) {
   const std::uint32_t kinds[] = {0x94000000, 0x14000000, 0x90000000, 0xD0000000, 0xF0000000};
   for (std::size_t at = 0; at + 8 <= code.size(); at += 4 * (1 + random() % 4)) {
     const std::uint32_t kind = kinds[random() % 5];
-    PutWord(code, at, kind | (random() & (kind >= 0x90000000 ? 0x00FFFFE8 : 0x03FFFFFF)));
-    if (random() % 2) PutWord(code, at + 4, 0x91000000 | (random() & 0x003FFC00) | 8 << 5);
+    PutLittleWord(code, at, kind | (random() & (kind >= 0x90000000 ? 0x00FFFFE8 : 0x03FFFFFF)));
+    if (random() % 2) PutLittleWord(code, at + 4, 0x91000000 | (random() & 0x003FFC00) | 8 << 5);
   }
-  PutWord(code, 0, 0xD0800008);  // ADRP x8 to the farthest page back
-  PutWord(code, 4, 0xB07FFFE8);  // and forward
+  PutLittleWord(code, 0, 0xD0800008);  // ADRP x8 to the farthest page back
+  PutLittleWord(code, 4, 0xB07FFFE8);  // and forward
   const std::string image = Image(kArm64, code, Filler(100, random));
   OldBytes old{image};
   TargetMap targets;
   CopyForecast<OldBytes> forecast(old, image.size(), targets);
-  forecast.Start(0, 0, image.size());
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    if (forecast.At(i) != std::uint8_t(image[i])) ++differing;
-    forecast.Passed(i, std::uint8_t(image[i]));
-  }
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(MissedBytes(forecast, image, 0, 0, image.size()), 0u);
 }
 
 // Words that the forecast misreads must still come out exactly: branches
@@ -275,9 +268,9 @@ TEST(Arm64ForecastTest, UnforecastWordsRoundTrip) {
   std::string code = Filler(3000, random);
   const std::uint32_t kinds[] = {0x94000000, 0x14000000, 0x90000000, 0x91000000, 0xF9400000};
   for (std::size_t at = 0; at + 4 <= code.size(); at += 4 * (1 + random() % 4))
-    PutWord(code, at, kinds[random() % 5] | (random() & 0x03FFFFFF));
+    PutLittleWord(code, at, kinds[random() % 5] | (random() & 0x03FFFFFF));
   std::string old = Image(kArm64, code, Filler(100, random));
-  PutWord(old, old.size() - 4, 0x90000008);
+  PutLittleWord(old, old.size() - 4, 0x90000008);
   std::string changed = old;
   for (std::size_t at = kCodeAt + 13; at < changed.size(); at += 97) changed[at] ^= 0x5A;
   const std::vector<Pair> cases = {
@@ -288,7 +281,7 @@ TEST(Arm64ForecastTest, UnforecastWordsRoundTrip) {
       {old.substr(0, old.size() - 2), old},
   };
   for (const Pair& pair : cases)
-    EXPECT_EQ(Apply(pair.oldData, CreateDelta(pair.oldData, pair.newData)), pair.newData);
+    EXPECT_EQ(ApplyPatch(pair.oldData, CreateDelta(pair.oldData, pair.newData)), pair.newData);
 }
 
 }  // namespace

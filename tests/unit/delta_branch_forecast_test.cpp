@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "core/delta/common/branch_forecast.h"
-#include "core/delta/common/byte_stream.h"
-#include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
+#include "support/delta_test_support.h"
 
 namespace mw::delta {
 namespace {
 
-std::string Apply(const std::string& oldData, const std::string& patch) {
-  MemorySource oldSource(oldData), patchSource(patch);
-  StringSink out;
-  ApplyDelta(oldSource, patchSource, out);
-  return out.Bytes();
-}
-
-void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
-}
+using test::ApplyPatch;
+using test::PutLittleWord;
 
 std::string Random(std::size_t size, std::mt19937& random) {
   std::string bytes(size, '\0');
@@ -78,10 +69,10 @@ Pair MovedTargets(const std::string& opcode, Move move) {
   const std::size_t newTargets = sitesFirst ? sites.size() + kInserted : 0;
   for (int i = 0; i < kSites; ++i) {
     const std::size_t end = fields[i] + 4;
-    PutWord(pair.oldData, oldSites + fields[i],
-            std::uint32_t(oldTargets + aims[i] - (oldSites + end)));
-    PutWord(pair.newData, newSites + fields[i],
-            std::uint32_t(newTargets + aims[i] - (newSites + end)));
+    PutLittleWord(pair.oldData, oldSites + fields[i],
+                  std::uint32_t(oldTargets + aims[i] - (oldSites + end)));
+    PutLittleWord(pair.newData, newSites + fields[i],
+                  std::uint32_t(newTargets + aims[i] - (newSites + end)));
   }
   return pair;
 }
@@ -95,8 +86,8 @@ TEST_P(BranchForecastTest, MovedTargetsRoundTripAndCostLessThanData) {
     const Pair data = MovedTargets(GetParam().data, move);
     const std::string branchPatch = CreateDelta(branches.oldData, branches.newData);
     const std::string dataPatch = CreateDelta(data.oldData, data.newData);
-    EXPECT_EQ(Apply(branches.oldData, branchPatch), branches.newData);
-    EXPECT_EQ(Apply(data.oldData, dataPatch), data.newData);
+    EXPECT_EQ(ApplyPatch(branches.oldData, branchPatch), branches.newData);
+    EXPECT_EQ(ApplyPatch(data.oldData, dataPatch), data.newData);
     // Each re-aimed displacement is forecast; as data, the same change in
     // every field still costs most of a byte each.
     EXPECT_LT(branchPatch.size() + kSites / 3, dataPatch.size())
@@ -124,7 +115,7 @@ std::string NewCode(const std::string& opcode) {
     code += opcode;
     const std::size_t end = code.size() + 4;
     code += std::string(4, '\0');
-    PutWord(code, end - 4, std::uint32_t(100 * (random() % 16) - end));
+    PutLittleWord(code, end - 4, std::uint32_t(100 * (random() % 16) - end));
   }
   return code;
 }
@@ -137,20 +128,20 @@ TEST_P(NewCodeTest, RoundTripsAndCostsLessThanData) {
   const std::string data = NewCode(GetParam().data);
   const std::string branchPatch = CreateDelta(old, branches);
   const std::string dataPatch = CreateDelta(old, data);
-  EXPECT_EQ(Apply(old, branchPatch), branches);
-  EXPECT_EQ(Apply(old, dataPatch), data);
+  EXPECT_EQ(ApplyPatch(old, branchPatch), branches);
+  EXPECT_EQ(ApplyPatch(old, dataPatch), data);
   EXPECT_LT(branchPatch.size() + kSites, dataPatch.size())
       << branchPatch.size() << " against " << dataPatch.size();
 }
 
 // Conditional jumps reach near targets, which repeat little: not among them.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, NewCodeTest,
-    ::testing::Values(Shape{"call", "\xE8", "\xB8"}, Shape{"jump", "\xE9", "\xBB"},
-                      Shape{"import_call", "\xFF\x15", "\x81\xC2"},
-                      Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
-                      Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, NewCodeTest,
+                         ::testing::Values(Shape{"call", "\xE8", "\xB8"},
+                                           Shape{"jump", "\xE9", "\xBB"},
+                                           Shape{"import_call", "\xFF\x15", "\x81\xC2"},
+                                           Shape{"lea_rip", "\x48\x8D\x05", "\x48\x81\xC3"},
+                                           Shape{"mov_rip", "\x4C\x8B\x0D", "\x48\x81\xC6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Branches whose displacements the forecast misreads must still come out
 // exactly: targets outside the file, a site cut by the end of a copy, and
@@ -160,7 +151,7 @@ TEST(BranchForecastEdgeTest, UnforecastBranchesRoundTrip) {
   std::string old = Random(5000, random);
   for (std::size_t at = 10; at + 9 < old.size(); at += 37) {
     old[at] = char(0xE8);
-    PutWord(old, at + 1, std::uint32_t(random()));  // mostly outside the file
+    PutLittleWord(old, at + 1, std::uint32_t(random()));  // mostly outside the file
   }
   old[old.size() - 3] = char(0xE8);  // its displacement would pass the end
   std::string changed = old;
@@ -172,7 +163,7 @@ TEST(BranchForecastEdgeTest, UnforecastBranchesRoundTrip) {
       {old.substr(0, 4998), old},
   };
   for (const auto& [oldData, newData] : cases)
-    EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+    EXPECT_EQ(ApplyPatch(oldData, CreateDelta(oldData, newData)), newData);
 }
 
 // Clusters of calls to one moved target after long unchanged stretches:
@@ -195,10 +186,10 @@ TEST(BranchForecastEdgeTest, ClustersAfterUnchangedStretchesRoundTrip) {
   std::string newData = sites + Random(kInserted, random) + targets;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::size_t aim = sites.size() + 100 * (i / 5 % 7);
-    PutWord(oldData, fields[i], std::uint32_t(aim - (fields[i] + 4)));
-    PutWord(newData, fields[i], std::uint32_t(aim + kInserted - (fields[i] + 4)));
+    PutLittleWord(oldData, fields[i], std::uint32_t(aim - (fields[i] + 4)));
+    PutLittleWord(newData, fields[i], std::uint32_t(aim + kInserted - (fields[i] + 4)));
   }
-  EXPECT_EQ(Apply(oldData, CreateDelta(oldData, newData)), newData);
+  EXPECT_EQ(ApplyPatch(oldData, CreateDelta(oldData, newData)), newData);
 }
 
 // A program image whose table of absolute addresses points into data that
@@ -215,18 +206,18 @@ std::string ImageHeader(const ImageCase& image, std::uint32_t imageSize) {
   std::string header(0x400, '\0');
   header[0] = 'M';
   header[1] = 'Z';
-  PutWord(header, 0x3C, 0x80);
-  PutWord(header, 0x80, 0x00004550);
+  PutLittleWord(header, 0x3C, 0x80);
+  PutLittleWord(header, 0x80, 0x00004550);
   const std::size_t optional = 0x80 + 24;
   header[optional] = char(image.magic);
   header[optional + 1] = char(image.magic >> 8);
   if (image.magic == 0x10B) {
-    PutWord(header, optional + 28, std::uint32_t(image.base));
+    PutLittleWord(header, optional + 28, std::uint32_t(image.base));
   } else {
-    PutWord(header, optional + 24, std::uint32_t(image.base));
-    PutWord(header, optional + 28, std::uint32_t(image.base >> 32));
+    PutLittleWord(header, optional + 24, std::uint32_t(image.base));
+    PutLittleWord(header, optional + 28, std::uint32_t(image.base >> 32));
   }
-  PutWord(header, optional + 56, imageSize);
+  PutLittleWord(header, optional + 56, imageSize);
   return header;
 }
 
@@ -262,8 +253,8 @@ TEST_P(ImageAddressTest, MovedAddressesRoundTripAndCostLessThanInOtherFiles) {
   const Pair other = MovedAddresses(GetParam(), false);
   const std::string imagePatch = CreateDelta(image.oldData, image.newData);
   const std::string otherPatch = CreateDelta(other.oldData, other.newData);
-  EXPECT_EQ(Apply(image.oldData, imagePatch), image.newData);
-  EXPECT_EQ(Apply(other.oldData, otherPatch), other.newData);
+  EXPECT_EQ(ApplyPatch(image.oldData, imagePatch), image.newData);
+  EXPECT_EQ(ApplyPatch(other.oldData, otherPatch), other.newData);
   EXPECT_LT(imagePatch.size() + kSites / 4, otherPatch.size())
       << imagePatch.size() << " against " << otherPatch.size();
 }
@@ -280,7 +271,7 @@ TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
   EXPECT_EQ(map.Predict(999), 999u);
   EXPECT_EQ(map.Predict(1000), 1100u);
   EXPECT_EQ(map.Predict(5000), 5100u);  // the nearest copy start before
-  map.Learn(3000, 2950);                 // a target seen moved otherwise
+  map.Learn(3000, 2950);                // a target seen moved otherwise
   EXPECT_EQ(map.Predict(3000), 2950u);
   EXPECT_EQ(map.Predict(3500), 3450u);
   EXPECT_EQ(map.Predict(2999), 3099u);
