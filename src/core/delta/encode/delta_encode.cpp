@@ -65,7 +65,7 @@ class DeltaWriter {
       }
       grammar_.Op(kOpNewCopy);
       grammar_.NewCopyLength(match.length);
-      grammar_.NewCopyDistance(match.distance);
+      grammar_.NewCopyDistance(match.distance, match.length);
       position_ += match.length;
       grammar_.AfterCopy(LastEight());
     }
@@ -74,7 +74,7 @@ class DeltaWriter {
   void CodeRepeat(const LongRepeat& repeat) {
     grammar_.Op(kOpNewCopy);
     grammar_.NewCopyLength(repeat.length);
-    grammar_.NewCopyDistance(repeat.distance);
+    grammar_.NewCopyDistance(repeat.distance, repeat.length);
     position_ += repeat.length;
     grammar_.AfterCopy(LastEight());
   }
