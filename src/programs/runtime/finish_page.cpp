@@ -52,7 +52,7 @@ std::string Summary(const ApplyResult& result) {
     text += item.destination;
     const bool explain = item.outcome != ItemOutcome::kDone &&
                          item.outcome != ItemOutcome::kAlreadyCurrent && !item.message.empty();
-    const std::string* note = explain                               ? &item.message
+    const std::string* note = explain                              ? &item.message
                               : item.outcome == ItemOutcome::kDone ? &item.oldVersion
                                                                    : nullptr;
     if (note && !note->empty()) {
