@@ -19,17 +19,18 @@ class FileSource : public delta::ByteSource {
 // A new file that appears under its name only when complete: bytes go to a
 // temporary file in the same folder, which Commit renames over the target.
 // Without a successful Commit the temporary file is removed and the target
-// is left as it was. Failures raise kWriteFailed.
-class AtomicFileSink : public delta::ByteSink {
+// is left as it was. Failures raise kWriteFailed (kReadFailed for ReadBack).
+class AtomicFileSink : public delta::RereadableSink {
  public:
   static std::unique_ptr<AtomicFileSink> Create(const std::string& path);
   virtual void Commit() = 0;
 };
 
 // An existing file opened for writing in place: Write appends at its end,
-// WriteAt overwrites bytes at an offset. Failures raise kWriteFailed, naming
-// the file; Open raises it when the file cannot be opened.
-class UpdatableFile : public delta::ByteSink {
+// WriteAt overwrites bytes at an offset, ReadBack reads any of them. Failures
+// raise kWriteFailed (kReadFailed for ReadBack), naming the file; Open
+// raises it when the file cannot be opened.
+class UpdatableFile : public delta::RereadableSink {
  public:
   static std::unique_ptr<UpdatableFile> Open(const std::string& path);
   // A new empty file under exactly that name; raises kWriteFailed when the

@@ -3,6 +3,7 @@
 // past the old-file check and into the decoder.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/common/error.h"
@@ -21,10 +22,15 @@ const std::string& OldFile() {
   return old;
 }
 
-// Counts the output instead of keeping it, so a lying size cannot eat memory.
-class BoundedSink final : public mw::delta::ByteSink {
+// Counts the output instead of keeping it, so a lying size cannot eat
+// memory; a read back of bytes not yet written is a fault of the decoder.
+class BoundedSink final : public mw::delta::RereadableSink {
  public:
   void Write(const void*, std::size_t size) override { total += size; }
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    if (offset > total || size > total - offset) __builtin_trap();
+    std::memset(buffer, 0, size);
+  }
   std::uint64_t total = 0;
 };
 
@@ -42,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SourceIdentity identity = IdentifySource(oldSource);
     header.oldSize = identity.size;
     header.oldHash = identity.hash;
-    if (header.newSize > (1u << 24)) header.newSize %= (1u << 24);
+    // Beyond the decoder's window, so that repeats from further back happen.
+    if (header.newSize > (1u << 25)) header.newSize %= (1u << 25);
     patch = EncodeDeltaHeader(header) + input.substr(std::size_t(payloadOffset));
   } catch (const mw::CError&) {
     // Not a header: apply the bytes as they are.

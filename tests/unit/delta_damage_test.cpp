@@ -20,9 +20,16 @@ std::string Sample(unsigned seed) {
 }
 
 // A sink that records whether anything reached it.
-class WatchedSink final : public ByteSink {
+class WatchedSink final : public RereadableSink {
  public:
-  void Write(const void*, std::size_t size) override { written += size; }
+  void Write(const void* data, std::size_t size) override {
+    bytes.Write(data, size);
+    written += size;
+  }
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    bytes.ReadBack(offset, buffer, size);
+  }
+  StringSink bytes;
   std::size_t written = 0;
 };
 

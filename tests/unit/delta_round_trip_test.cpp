@@ -6,6 +6,7 @@
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
+#include "core/delta/common/delta_models.h"
 #include "core/delta/encode/old_matcher.h"
 
 namespace mw::delta {
@@ -151,6 +152,34 @@ TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
   const std::string patch = CreateDelta(oldData, newData);
   EXPECT_EQ(Apply(oldData, patch), newData);
   EXPECT_LT(patch.size(), 1700000u);
+}
+
+// A sink that counts the reads back of its bytes.
+class CountingSink final : public RereadableSink {
+ public:
+  void Write(const void* data, std::size_t size) override { bytes.Write(data, size); }
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ++readsBack;
+    bytes.ReadBack(offset, buffer, size);
+  }
+  StringSink bytes;
+  int readsBack = 0;
+};
+
+TEST(DeltaRoundTripTest, ARepeatFromFurtherBackThanTheOutputWindowIsReadBack) {
+  // A block the old file lacks, then more than the decoder's window of
+  // cheap bytes, then the block again: a folder tree in one file holding the
+  // same program twice.
+  const std::string block = RandomBytes(300000, 7);
+  const std::string oldData = RandomBytes(5000, 8);
+  const std::string newData = block + std::string(kNewWindow + 12345, 'x') + block;
+  const std::string patch = CreateDelta(oldData, newData);
+  MemorySource oldSource(oldData), patchSource(patch);
+  CountingSink out;
+  ApplyDelta(oldSource, patchSource, out);
+  EXPECT_EQ(out.bytes.Bytes(), newData);
+  EXPECT_GT(out.readsBack, 0);
+  EXPECT_LT(patch.size(), block.size() + 5000);
 }
 
 TEST(DeltaRoundTripTest, CopiesJumpingAcrossAnOldFileLargerThanTheReadCache) {

@@ -9,6 +9,7 @@
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/posix/file_read_posix.h"
 
 namespace mw::platform {
 
@@ -40,6 +41,10 @@ class PosixUpdatableFile final : public UpdatableFile {
       offset += std::uint64_t(written);
       size -= std::size_t(written);
     }
+  }
+
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ReadFileAt(fd_, offset, buffer, size, path_);
   }
 
   void Flush() override {

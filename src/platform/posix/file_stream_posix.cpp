@@ -8,6 +8,7 @@
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/posix/file_read_posix.h"
 
 namespace mw::platform {
 namespace {
@@ -26,19 +27,7 @@ class PosixFileSource final : public FileSource {
   std::uint64_t Size() const override { return size_; }
 
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
-    auto* bytes = static_cast<char*>(buffer);
-    while (size > 0) {
-      const ssize_t got = ::pread(fd_, bytes, size, off_t(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        RaiseDeltaError(DeltaFailure::kReadFailed,
-                        "Cannot read " + path_ + ": " +
-                            (got == 0 ? "it is shorter than it was" : SystemReason()));
-      }
-      bytes += got;
-      offset += std::uint64_t(got);
-      size -= std::size_t(got);
-    }
+    ReadFileAt(fd_, offset, buffer, size, path_);
   }
 
  private:
@@ -67,6 +56,10 @@ class PosixAtomicSink final : public AtomicFileSink {
     }
   }
 
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ReadFileAt(fd_, offset, buffer, size, temp_);
+  }
+
   void Commit() override {
     // The temporary file is private to its creator; the result gets the usual permissions.
     const mode_t mask = ::umask(0);
@@ -91,6 +84,23 @@ class PosixAtomicSink final : public AtomicFileSink {
 };
 
 }  // namespace
+
+void ReadFileAt(int fd, std::uint64_t offset, void* buffer, std::size_t size,
+                const std::string& path) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, bytes, size, off_t(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      RaiseDeltaError(DeltaFailure::kReadFailed,
+                      "Cannot read " + path + ": " +
+                          (got == 0 ? "it is shorter than it was" : SystemReason()));
+    }
+    bytes += got;
+    offset += std::uint64_t(got);
+    size -= std::size_t(got);
+  }
+}
 
 std::unique_ptr<FileSource> FileSource::Open(const std::string& anyPath) {
   const std::string path = ToNativePath(anyPath);

@@ -6,6 +6,7 @@
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
+#include "platform/win32/file_read_win32.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -40,6 +41,10 @@ class Win32UpdatableFile final : public UpdatableFile {
       offset += written;
       size -= written;
     }
+  }
+
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ReadFileAt(file_.get(), offset, buffer, size, path_);
   }
 
   void Flush() override {

@@ -4,6 +4,7 @@
 
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
+#include "platform/win32/file_read_win32.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -13,21 +14,6 @@ namespace {
 using delta::DeltaFailure;
 using delta::RaiseDeltaError;
 
-std::string SystemReason(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason =
-      length ? NarrowText(std::wstring_view(text, length)) : "error " + std::to_string(code);
-  if (text) ::LocalFree(text);
-  while (!reason.empty() &&
-         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
-}
-
 class Win32FileSource final : public FileSource {
  public:
   Win32FileSource(UniqueHandle file, std::uint64_t size, std::string path)
@@ -36,25 +22,7 @@ class Win32FileSource final : public FileSource {
   std::uint64_t Size() const override { return size_; }
 
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
-    auto* bytes = static_cast<char*>(buffer);
-    while (size > 0) {
-      OVERLAPPED at{};
-      at.Offset = DWORD(offset);
-      at.OffsetHigh = DWORD(offset >> 32);
-      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
-      DWORD got = 0;
-      if (!::ReadFile(file_.get(), bytes, chunk, &got, &at) || got == 0) {
-        const DWORD code = ::GetLastError();
-        RaiseDeltaError(
-            DeltaFailure::kReadFailed,
-            "Cannot read " + path_ + ": " +
-                (got == 0 && code == ERROR_HANDLE_EOF ? std::string("it is shorter than it was")
-                                                      : SystemReason(code)));
-      }
-      bytes += got;
-      offset += got;
-      size -= got;
-    }
+    ReadFileAt(file_.get(), offset, buffer, size, path_);
   }
 
  private:
@@ -72,15 +40,24 @@ class Win32AtomicSink final : public AtomicFileSink {
     if (!committed_) ::DeleteFileW(WidePath(temp_).c_str());
   }
 
+  // Writes go to explicit offsets: a read back moves the file pointer.
   void Write(const void* data, std::size_t size) override {
     auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
+      OVERLAPPED at{};
+      at.Offset = DWORD(written_);
+      at.OffsetHigh = DWORD(written_ >> 32);
       const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
       DWORD written = 0;
-      if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written == 0) Fail();
+      if (!::WriteFile(file_.get(), bytes, chunk, &written, &at) || written == 0) Fail();
       bytes += written;
+      written_ += written;
       size -= written;
     }
+  }
+
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ReadFileAt(file_.get(), offset, buffer, size, temp_);
   }
 
   void Commit() override {
@@ -102,10 +79,48 @@ class Win32AtomicSink final : public AtomicFileSink {
   UniqueHandle file_;
   std::string temp_;
   std::string target_;
+  std::uint64_t written_ = 0;
   bool committed_ = false;
 };
 
 }  // namespace
+
+std::string SystemReason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason =
+      length ? NarrowText(std::wstring_view(text, length)) : "error " + std::to_string(code);
+  if (text) ::LocalFree(text);
+  while (!reason.empty() &&
+         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t size,
+                const std::string& path) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    OVERLAPPED at{};
+    at.Offset = DWORD(offset);
+    at.OffsetHigh = DWORD(offset >> 32);
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+    DWORD got = 0;
+    if (!::ReadFile(file, bytes, chunk, &got, &at) || got == 0) {
+      const DWORD code = ::GetLastError();
+      RaiseDeltaError(DeltaFailure::kReadFailed,
+                      "Cannot read " + path + ": " +
+                          (got == 0 && code == ERROR_HANDLE_EOF ? std::string("it is shorter than it was")
+                                                                : SystemReason(code)));
+    }
+    bytes += got;
+    offset += got;
+    size -= got;
+  }
+}
 
 std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
   UniqueHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -129,8 +144,8 @@ std::unique_ptr<AtomicFileSink> AtomicFileSink::Create(const std::string& path) 
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = path + ".~" + std::to_string(::GetCurrentProcessId()) + "~" +
                              std::to_string(::InterlockedIncrement(&counter));
-    UniqueHandle file(::CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(::CreateFileW(WidePath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) return std::make_unique<Win32AtomicSink>(std::move(file), temp, path);
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }

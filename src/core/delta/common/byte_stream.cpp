@@ -14,6 +14,10 @@ void MemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) 
   std::memcpy(buffer, bytes_.data() + offset, size);
 }
 
+void StringSink::ReadBack(std::uint64_t offset, void* buffer, std::size_t size) {
+  MemorySource(bytes_).ReadAt(offset, buffer, size);
+}
+
 SequentialReader::SequentialReader(ByteSource& source, std::uint64_t start, std::size_t bufferSize)
     : source_(source),
       // No bigger than what there is to read: a small patch then costs no

@@ -28,6 +28,15 @@ class ByteSink {
   virtual void Write(const void* data, std::size_t size) = 0;
 };
 
+// Output whose bytes can be read again once written: a patch may repeat new
+// bytes from further back than the decoder keeps in memory. ReadBack fills
+// exactly `size` bytes from `offset`, all written before, or raises
+// kReadFailed.
+class RereadableSink : public ByteSink {
+ public:
+  virtual void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+};
+
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
@@ -38,11 +47,12 @@ class MemorySource final : public ByteSource {
   std::string_view bytes_;
 };
 
-class StringSink final : public ByteSink {
+class StringSink final : public RereadableSink {
  public:
   void Write(const void* data, std::size_t size) override {
     bytes_.append(static_cast<const char*>(data), size);
   }
+  void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override;
   const std::string& Bytes() const { return bytes_; }
 
  private:

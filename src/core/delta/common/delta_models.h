@@ -22,8 +22,9 @@
 //             bytes back. Past a long
 //             unchanged stretch, a block of bytes at a time is declared
 //             unchanged or not
-//   new copy  a repeat of earlier new bytes, at most kNewWindow back; one of
-//             the last two distances is a short code
+//   new copy  a repeat of earlier new bytes (the decoder keeps kNewWindow
+//             of them; one from further back it reads back from its
+//             output); one of the last two distances is a short code
 // The decoder stops when it has produced the recorded new size.
 //
 // A Coder provides:
@@ -80,7 +81,8 @@ inline void AdaptFine(Prob& probability, int bit) {
                            : p - ((p - 1 + kRoundUp) >> kProbShift));
 }
 
-// How far back a new copy may reach; the decoder keeps this much of the output.
+// How much of the output the decoder keeps for new copies; the encoder's
+// repeat search looks this far back (a long repeat may come from further).
 inline constexpr std::uint32_t kNewWindow = 16u << 20;
 inline constexpr std::uint32_t kMinNewCopy = 3;
 
@@ -330,7 +332,7 @@ class DeltaGrammar {
     }
     distance = m_.newCopyDistance.Code(coder_, distance - 1) + 1;
     recentDistances_[1] = recentDistances_[0];
-    recentDistances_[0] = std::uint32_t(distance);
+    recentDistances_[0] = distance;
     return distance;
   }
 
@@ -456,8 +458,7 @@ class DeltaGrammar {
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.
   std::uint32_t recentDifferences_ = 0;
-  // New copies reach at most kNewWindow back, so 32 bits hold their distances.
-  std::uint32_t recentDistances_[2] = {0, 0};  // 0: none yet
+  std::uint64_t recentDistances_[2] = {0, 0};  // 0: none yet
   std::uint64_t recent_ = 0;                   // the last eight bytes of the output, the latest low
   std::uint8_t previousChange_ = 0;
   std::uint8_t olderChange_ = 0;

@@ -25,7 +25,7 @@ class OutputWindow {
  public:
   // A small new file needs no more ring than its own size (a power of two, so
   // that positions wrap by a mask).
-  OutputWindow(ByteSink& sink, std::uint64_t newSize)
+  OutputWindow(RereadableSink& sink, std::uint64_t newSize)
       : sink_(sink),
         ring_(std::size_t(std::bit_ceil(std::clamp<std::uint64_t>(newSize, 1u << 16, kNewWindow)))),
         mask_(ring_.Size() - 1) {}
@@ -49,6 +49,23 @@ class OutputWindow {
   }
   std::uint8_t Back(std::uint64_t distance) const {
     return ring_.Data()[(produced_ - distance) & mask_];
+  }
+  // Repeats `length` bytes from `distance` back (at most Produced()).
+  void Repeat(std::uint64_t distance, std::uint64_t length) {
+    if (distance <= mask_ + 1) {
+      for (std::uint64_t i = 0; i < length; ++i) Put(Back(distance));
+      return;
+    }
+    // Beyond the ring, and so at least kNewWindow back: the bytes have left
+    // for the sink, the less than kFlushMask unflushed ones included, and
+    // the piece read stays clear of them.
+    std::uint8_t piece[1 << 11];
+    while (length > 0) {
+      const std::size_t take = std::size_t(std::min<std::uint64_t>(length, sizeof piece));
+      sink_.ReadBack(produced_ - distance, piece, take);
+      Put(piece, take);
+      length -= take;
+    }
   }
   std::uint64_t Produced() const { return produced_; }
   // The last eight bytes put, the latest in the low byte (0 before the start).
@@ -74,7 +91,7 @@ class OutputWindow {
   // bytes wrap past the end of the ring.
   static constexpr std::uint64_t kFlushMask = (1u << 16) - 1;
 
-  ByteSink& sink_;
+  RereadableSink& sink_;
   platform::PageBlock ring_;
   std::uint64_t mask_;
   std::uint64_t produced_ = 0;
@@ -99,12 +116,12 @@ CheckedDelta CheckDeltaAgainstOld(ByteSource& old, ByteSource& patch) {
   return {header, payloadOffset};
 }
 
-void ApplyDelta(ByteSource& old, ByteSource& patch, ByteSink& out) {
+void ApplyDelta(ByteSource& old, ByteSource& patch, RereadableSink& out) {
   ApplyCheckedDelta(old, patch, CheckDeltaAgainstOld(old, patch), out);
 }
 
 void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& checked,
-                       ByteSink& out) {
+                       RereadableSink& out) {
   const DeltaHeader& header = checked.header;
   SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
@@ -130,10 +147,8 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
         const std::uint64_t length = grammar.NewCopyLength(0);
         const std::uint64_t distance = grammar.NewCopyDistance(0);
         if (length < kMinNewCopy || length > remaining) RaiseDamaged("copy length");
-        if (distance == 0 || distance > window.Produced() || distance > kNewWindow) {
-          RaiseDamaged("copy distance");
-        }
-        for (std::uint64_t i = 0; i < length; ++i) window.Put(window.Back(distance));
+        if (distance == 0 || distance > window.Produced()) RaiseDamaged("copy distance");
+        window.Repeat(distance, length);
         grammar.AfterCopy(window.LastEight());
         break;
       }

@@ -10,6 +10,7 @@
 #include "core/delta/common/delta_error.h"
 #include "core/delta/common/delta_format.h"
 #include "core/delta/common/delta_models.h"
+#include "core/delta/encode/long_repeats.h"
 #include "core/delta/encode/new_matcher.h"
 #include "core/delta/encode/old_matcher.h"
 #include "core/delta/encode/range_encoder.h"
@@ -68,6 +69,14 @@ class DeltaWriter {
       position_ += match.length;
       grammar_.AfterCopy(LastEight());
     }
+  }
+
+  void CodeRepeat(const LongRepeat& repeat) {
+    grammar_.Op(kOpNewCopy);
+    grammar_.NewCopyLength(repeat.length);
+    grammar_.NewCopyDistance(repeat.distance);
+    position_ += repeat.length;
+    grammar_.AfterCopy(LastEight());
   }
 
   void CodeOldRun(const OldRun& run) {
@@ -182,14 +191,30 @@ std::string CreateDelta(std::string_view oldData, std::string_view newData, unsi
         made.newHash = ShortHash(Sha256::Of(newData));
         return made;
       });
+  std::future<std::vector<LongRepeat>> longRepeats =
+      std::async(threads > 0 && segmented ? std::launch::async : std::launch::deferred,
+                 [&] { return FindLongRepeats(newData); });
   OldRunSearch search(oldData, newData, segmented ? threads : 0);
   std::string out = EncodeDeltaHeader(header.get());
+  const std::vector<LongRepeat> repeats = longRepeats.get();
 
   DeltaWriter writer(oldData, newData, out);
   for (std::size_t segment = 0; segment < search.SegmentCount(); ++segment) {
-    for (const OldRun& run : search.Take(segment)) {
+    const std::uint64_t begin = segment * kRunSegment;
+    const std::uint64_t end = std::min<std::uint64_t>(begin + kRunSegment, newData.size());
+    const CopyPlan plan = PlanCopies(search.Take(segment), repeats, begin, end, oldData, newData);
+    auto repeat = plan.repeats.begin();
+    for (const OldRun& run : plan.runs) {
+      for (; repeat != plan.repeats.end() && repeat->newStart < run.newStart; ++repeat) {
+        writer.CodeNewBytes(repeat->newStart);
+        writer.CodeRepeat(*repeat);
+      }
       writer.CodeNewBytes(run.newStart);
       writer.CodeOldRun(run);
+    }
+    for (; repeat != plan.repeats.end(); ++repeat) {
+      writer.CodeNewBytes(repeat->newStart);
+      writer.CodeRepeat(*repeat);
     }
   }
   writer.CodeNewBytes(newData.size());
