@@ -14,10 +14,12 @@ using Pos = std::int64_t;
 // A long exact match must beat the current alignment by this many bytes
 // before the scan changes alignment. Each change of alignment starts an old
 // copy whose shift costs more bits the larger the old file, so a large one
-// asks for more (measured on the corpus: over 16 MB, 12 bytes gave patches
-// 2 to 4% smaller than 8; from 1 MB, 10 gave 0.5 to 1.5%; below, 8 is best).
+// asks for more. The copies that come out too short to pay are left out
+// afterwards (PlanCopies), so the scan can afford to try alignments readily
+// (measured on the corpus and on recompiled programs, with those copies left
+// out: 4, 6 and 8 gave patches 1 to 7% smaller than 8, 10 and 12).
 Pos AlignmentGain(Pos oldSize) {
-  return oldSize > (Pos{16} << 20) ? 12 : oldSize > (Pos{1} << 20) ? 10 : 8;
+  return oldSize > (Pos{16} << 20) ? 8 : oldSize > (Pos{1} << 20) ? 6 : 4;
 }
 
 template <class Index>
