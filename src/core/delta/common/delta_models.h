@@ -203,7 +203,7 @@ struct DeltaModels {
   NumberModel shiftMagnitude;
   NumberModel oldCopyLength;
   NumberModel newCopyLength;
-  NumberModel newCopyDistance;
+  NumberModel newCopyDistance[4];  // by the copy's length (NewCopyDistance)
   Prob distanceIsRecent;
   Prob distanceIsLatest;
 };
@@ -322,15 +322,18 @@ class DeltaGrammar {
 
   // New code repeats a fragment at the distance it just had (instructions
   // copied along with the code around them, literals between), so one of the
-  // last two distances costs a decision or two; others go as numbers.
-  std::uint64_t NewCopyDistance(std::uint64_t distance) {
+  // last two distances costs a decision or two; others go as numbers, whose
+  // size follows the copy's `length`: a short repeat is worth a copy only
+  // near, a longer one comes from anywhere.
+  std::uint64_t NewCopyDistance(std::uint64_t distance, std::uint64_t length) {
     const bool recent = distance == recentDistances_[0] || distance == recentDistances_[1];
     if (coder_.Bit(m_.distanceIsRecent, recent)) {
       const bool latest = coder_.Bit(m_.distanceIsLatest, distance == recentDistances_[0]);
       if (!latest) std::swap(recentDistances_[0], recentDistances_[1]);
       return recentDistances_[0];
     }
-    distance = m_.newCopyDistance.Code(coder_, distance - 1) + 1;
+    const unsigned model = length < 6 ? 0 : length < 10 ? 1 : length < 20 ? 2 : 3;
+    distance = m_.newCopyDistance[model].Code(coder_, distance - 1) + 1;
     recentDistances_[1] = recentDistances_[0];
     recentDistances_[0] = distance;
     return distance;

@@ -145,7 +145,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
       }
       case kOpNewCopy: {
         const std::uint64_t length = grammar.NewCopyLength(0);
-        const std::uint64_t distance = grammar.NewCopyDistance(0);
+        const std::uint64_t distance = grammar.NewCopyDistance(0, length);
         if (length < kMinNewCopy || length > remaining) RaiseDamaged("copy length");
         if (distance == 0 || distance > window.Produced()) RaiseDamaged("copy distance");
         window.Repeat(distance, length);

@@ -19,13 +19,15 @@ namespace mw::delta {
 namespace {
 
 // A short repeat far back costs more than its bytes as literals (the
-// limits measured on the corpus: with the recent distances cheap, a number
-// of a distance costs more than it did).
+// limits measured on the corpus and on recompiled programs, whose new bytes
+// are mostly such repeats: with the recent distances cheap, a number of a
+// distance costs more than it did).
 bool WorthCopying(const NewMatch& match) {
   if (match.length < 4) return false;
-  if (match.length == 4) return match.distance < (1u << 9);
-  if (match.length == 5) return match.distance < (1u << 15);
-  if (match.length == 6) return match.distance < (1u << 19);
+  if (match.length == 4) return match.distance < (1u << 5);
+  if (match.length == 5) return match.distance < (1u << 11);
+  if (match.length == 6) return match.distance < (1u << 15);
+  if (match.length == 7) return match.distance < (1u << 18);
   return true;
 }
 
@@ -65,7 +67,7 @@ class DeltaWriter {
       }
       grammar_.Op(kOpNewCopy);
       grammar_.NewCopyLength(match.length);
-      grammar_.NewCopyDistance(match.distance);
+      grammar_.NewCopyDistance(match.distance, match.length);
       position_ += match.length;
       grammar_.AfterCopy(LastEight());
     }
@@ -74,7 +76,7 @@ class DeltaWriter {
   void CodeRepeat(const LongRepeat& repeat) {
     grammar_.Op(kOpNewCopy);
     grammar_.NewCopyLength(repeat.length);
-    grammar_.NewCopyDistance(repeat.distance);
+    grammar_.NewCopyDistance(repeat.distance, repeat.length);
     position_ += repeat.length;
     grammar_.AfterCopy(LastEight());
   }
