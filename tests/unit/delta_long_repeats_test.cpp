@@ -1,6 +1,5 @@
 // Long repeats inside the new file: found at any distance, and taken over
-// the old copies only where those would code the bytes as changes; old
-// copies too short to pay are left out.
+// the old copies only where those would code the bytes as changes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -36,7 +35,7 @@ TEST(LongRepeatsTest, FindsRepeatsNearAndFarAndNoneInBytesThatDoNotRepeat) {
   EXPECT_EQ(repeats[1].distance, newData.size() - block.size());
 }
 
-TEST(LongRepeatsTest, RepeatsReplaceOnlyTheOldCopiesThatWouldCodeChangesAndShortCopiesGo) {
+TEST(LongRepeatsTest, RepeatsReplaceOnlyTheOldCopiesThatWouldCodeChanges) {
   // New bytes 0..4000: a repeat of 1000 bytes at 1000 (distance 1000), the
   // old file equal to the new one except where a case changes it.
   const std::string newData = RandomBytes(4000, 4);
@@ -57,9 +56,8 @@ TEST(LongRepeatsTest, RepeatsReplaceOnlyTheOldCopiesThatWouldCodeChangesAndShort
       {"no copy there: new bytes", {{0, 0, 500}, {2500, 2500, 1500}}, false,
        {{0, 0, 500}, {2500, 2500, 1500}}, 1},
       {"a copy wholly inside it goes", {{1200, 1200, 100}}, false, {}, 1},
-      {"pieces and copies too short to pay go",
-       {{0, 0, 1000}, {1990, 1990, 30}, {3000, 3000, 20}, {3100, 3100, 24}}, true,
-       {{0, 0, 1000}, {3100, 3100, 24}}, 1},
+      {"a copy reaching just past it keeps its tail", {{0, 0, 1000}, {1990, 1990, 30}}, true,
+       {{0, 0, 1000}, {2000, 2000, 20}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

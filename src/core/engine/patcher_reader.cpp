@@ -93,8 +93,8 @@ class FieldReader {
   std::string which_;
 };
 
-PatcherHeader ReadHeader(FieldReader& in) {
-  PatcherHeader header;
+// Fills the header in place: the data's own, not a copy moved into it.
+void ReadHeader(FieldReader& in, PatcherHeader& header) {
   // Data of another format has another first marker.
   const std::string start = in.Bytes(kMarkerSize, "the marker at the start of the header");
   const bool versions = start == kVersionsHeaderStartMarker;
@@ -122,7 +122,6 @@ PatcherHeader ReadHeader(FieldReader& in) {
   header.CreateLogCheckboxSet = in.IntegerIn(0, 1, "the log option") == 1;
   header.ForceReadOnlyFilesDeletion = in.IntegerIn(0, 1, "the read-only deletion option") == 1;
   in.Marker(kHeaderEndMarker, "at the end of the header");
-  return header;
 }
 
 // Checks the table at the start of a kind-4 item's data (patcher_format.h)
@@ -215,7 +214,7 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   data.runtimeSize = runtimeSize;
   FieldReader in(patcher, runtimeSize);
   data.checksum = in.Integer("the checksum");
-  data.header = ReadHeader(in);
+  ReadHeader(in, data.header);
   if (data.header.itemCount < 0 ||
       std::uint64_t(data.header.itemCount) * kSmallestRecord > in.Remaining()) {
     RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: it cannot hold the " +

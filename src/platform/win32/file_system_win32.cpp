@@ -128,11 +128,9 @@ std::string ProgramPath() {
     const DWORD length =
         ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return NarrowText(buffer);
-    }
-    buffer.resize(buffer.size() * 2);
+    if (length < buffer.size()) return NarrowText(std::wstring_view(buffer.data(), length));
+    // What the call wrote is cut off: a larger buffer, written again from the start.
+    buffer = std::wstring(buffer.size() * 2, L'\0');
   }
 }
 

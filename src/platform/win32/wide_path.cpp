@@ -46,7 +46,7 @@ std::optional<std::string> ExactText(std::wstring_view text) {
 
 std::wstring WidePath(const std::string& path) {
   std::wstring wide = WideText(path);
-  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  if (std::string_view(path).starts_with("\\\\?\\")) return wide;
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
   }
@@ -54,12 +54,21 @@ std::wstring WidePath(const std::string& path) {
   // The prefix turns off the system's own clean-up, so the full path is made first.
   const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  // The full path goes in after room for the prefix, which is written in
+  // front of it (for a network path over its first backslash) and taken
+  // with it in one piece: no wide text is joined or cut.
+  constexpr std::wstring_view kPrefix = L"\\\\?\\";
+  constexpr std::wstring_view kNetworkPrefix = L"\\\\?\\UNC";
+  std::wstring buffer(kNetworkPrefix.size() + size, L'\0');
+  wchar_t* const full = buffer.data() + kNetworkPrefix.size();
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full, nullptr);
   if (length == 0 || length >= size) return wide;
-  full.resize(length);
-  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
+  // \\server\share becomes \\?\UNC\server\share.
+  const bool network = full[0] == L'\\' && full[1] == L'\\';
+  const std::wstring_view prefix = network ? kNetworkPrefix : kPrefix;
+  wchar_t* const start = full + (network ? 1 : 0) - prefix.size();
+  prefix.copy(start, prefix.size());
+  return std::wstring(start, full + length);
 }
 
 }  // namespace mw::platform

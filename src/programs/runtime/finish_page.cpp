@@ -44,23 +44,32 @@ std::wstring StatusText(const UpdateSession& session) {
 
 // One line per item: its outcome, where it went, and the reason when it did
 // not go as planned.
-std::wstring Summary(const ApplyResult& result) {
-  std::wstring text;
+std::string Summary(const ApplyResult& result) {
+  std::string text;
   for (const ItemResult& item : result.items) {
-    text +=
-        LoadText(OutcomeTextId(item.outcome, result.rolledBack)) + L": " + Widen(item.destination);
+    text += Narrow(LoadText(OutcomeTextId(item.outcome, result.rolledBack)));
+    text += ": ";
+    text += item.destination;
     const bool explain = item.outcome != ItemOutcome::kDone &&
                          item.outcome != ItemOutcome::kAlreadyCurrent && !item.message.empty();
-    if (explain) text += L" (" + Widen(item.message) + L")";
-    if (item.outcome == ItemOutcome::kDone && !item.oldVersion.empty()) {
-      text += L" (" + Widen(item.oldVersion) + L")";
+    const std::string* note = explain                              ? &item.message
+                              : item.outcome == ItemOutcome::kDone ? &item.oldVersion
+                                                                   : nullptr;
+    if (note && !note->empty()) {
+      text += " (";
+      text += *note;
+      text += ")";
     }
-    text += L"\r\n";
+    text += "\r\n";
   }
   if (!result.backupFolder.empty()) {
-    text += L"\r\n" + FormatText(IDS_BACKUP_LOCATION, {result.backupFolder});
+    text += "\r\n";
+    text += FormatUtf8(IDS_BACKUP_LOCATION, {result.backupFolder});
   }
-  if (!result.logFile.empty()) text += L"\r\n" + FormatText(IDS_LOG_LOCATION, {result.logFile});
+  if (!result.logFile.empty()) {
+    text += "\r\n";
+    text += FormatUtf8(IDS_LOG_LOCATION, {result.logFile});
+  }
   return text;
 }
 
@@ -72,7 +81,7 @@ DWORD FinishPage::OnSetActive() {
   EnableWindow(GetDlgItem(Sheet(), IDCANCEL), FALSE);
   SetHeading(LoadText(IDS_FINISH_HEADING));
   SetItemText(IDC_TEXT, StatusText(Session()));
-  SetItemText(IDC_SUMMARY, Summary(Session().result));
+  SetItemText(IDC_SUMMARY, Widen(Summary(Session().result)));
   return PSWIZB_FINISH;
 }
 

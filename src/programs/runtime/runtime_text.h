@@ -18,5 +18,8 @@ using win::Widen;
 
 // The string `id` with %1, %2, ... replaced by the values.
 std::wstring FormatText(unsigned id, std::initializer_list<std::string_view> values);
+// The same in UTF-8, for a text put together from several pieces: joined
+// here and widened once, the runtime carries no joining of wide strings.
+std::string FormatUtf8(unsigned id, std::initializer_list<std::string_view> values);
 
 }  // namespace mw::runtime

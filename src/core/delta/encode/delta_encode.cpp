@@ -19,15 +19,29 @@ namespace mw::delta {
 namespace {
 
 // A short repeat far back costs more than its bytes as literals (the
-// limits measured on the corpus: with the recent distances cheap, a number
-// of a distance costs more than it did).
+// limits measured on the corpus and on recompiled programs, whose new bytes
+// are mostly such repeats: with the recent distances cheap, a number of a
+// distance costs more than it did).
 bool WorthCopying(const NewMatch& match) {
   if (match.length < 4) return false;
-  if (match.length == 4) return match.distance < (1u << 9);
-  if (match.length == 5) return match.distance < (1u << 15);
-  if (match.length == 6) return match.distance < (1u << 19);
+  if (match.length == 4) return match.distance < (1u << 5);
+  if (match.length == 5) return match.distance < (1u << 11);
+  if (match.length == 6) return match.distance < (1u << 15);
+  if (match.length == 7) return match.distance < (1u << 18);
   return true;
 }
+
+// An old copy shorter than kMinOldCopy costs more than its bytes coded as
+// new ones: its shift and length take four to five bytes in recompiled code,
+// where copies jump across the old file, and new bytes there often repeat
+// earlier new ones. One that goes on near where the last one ended (code
+// between two changed instructions) costs a few bits and pays from
+// kMinNearOldCopy bytes. (Measured on the corpus and on recompiled programs:
+// 16 to 32 all gave smaller patches than keeping every copy, 24 the smallest
+// overall; the near ones a further 0 to 2%.)
+constexpr std::uint64_t kMinOldCopy = 24;
+constexpr std::uint64_t kMinNearOldCopy = 6;
+constexpr std::uint64_t kNearShift = 256;
 
 class DeltaWriter {
  public:
@@ -105,6 +119,12 @@ class DeltaWriter {
     grammar_.AfterCopy(LastEight());
     oldEnd_ = run.oldStart + run.length;
     newEnd_ = position_;
+  }
+
+  bool PaysForItself(const OldRun& run) const {
+    if (run.length >= kMinOldCopy) return true;
+    const std::uint64_t shift = run.oldStart - oldEnd_;
+    return run.length >= kMinNearOldCopy && std::min(shift, 0 - shift) < kNearShift;
   }
 
   void Finish() { encoder_.Finish(); }
@@ -209,6 +229,7 @@ std::string CreateDelta(std::string_view oldData, std::string_view newData, unsi
         writer.CodeNewBytes(repeat->newStart);
         writer.CodeRepeat(*repeat);
       }
+      if (!writer.PaysForItself(run)) continue;
       writer.CodeNewBytes(run.newStart);
       writer.CodeOldRun(run);
     }

@@ -23,13 +23,6 @@ constexpr std::uint64_t kSlotMix = 0x9E3779B97F4A7C15u;
 // copy again after it, cost a few bytes).
 constexpr std::uint64_t kWorthCoding = 16;
 
-// An old copy shorter than this costs more than its bytes coded as new ones:
-// its shift and length take four to five bytes in recompiled code, where
-// copies jump across the old file, and new bytes there often repeat earlier
-// new ones (measured on the corpus and on recompiled programs: 16 to 32 all
-// gave smaller patches than keeping every copy, 24 the smallest overall).
-constexpr std::uint64_t kMinOldCopy = 24;
-
 std::uint64_t Power(std::uint64_t base, std::uint64_t exponent) {
   std::uint64_t result = 1;
   while (exponent-- > 0) result *= base;
@@ -124,22 +117,19 @@ CopyPlan PlanCopies(const std::vector<OldRun>& runs, const std::vector<LongRepea
       plan.repeats.push_back({start, stop - start, repeat->distance});
     }
   }
-  // The runs less the repeats taken (a run may lose its head, its tail, a
-  // middle part or all of it), and less the pieces too short to pay.
-  auto keep = [&](const OldRun& run) {
-    if (run.length >= kMinOldCopy) plan.runs.push_back(run);
-  };
+  // The runs less the repeats taken: a run may lose its head, its tail, a
+  // middle part (two pieces) or all of it.
   auto taken = plan.repeats.begin();
   for (OldRun run : runs) {
     while (run.length > 0) {
       while (taken != plan.repeats.end() && taken->newStart + taken->length <= run.newStart) ++taken;
       const std::uint64_t runEnd = run.newStart + run.length;
       if (taken == plan.repeats.end() || taken->newStart >= runEnd) {
-        keep(run);
+        plan.runs.push_back(run);
         break;
       }
       if (taken->newStart > run.newStart) {
-        keep({run.newStart, run.oldStart, taken->newStart - run.newStart});
+        plan.runs.push_back({run.newStart, run.oldStart, taken->newStart - run.newStart});
       }
       const std::uint64_t resume = std::min(taken->newStart + taken->length, runEnd);
       run.oldStart += resume - run.newStart;

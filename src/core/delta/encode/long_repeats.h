@@ -30,10 +30,8 @@ std::vector<LongRepeat> FindLongRepeats(std::string_view newData);
 // Which of the new bytes in [begin, end) are coded by old copies and which
 // by long repeats: a repeat (its part inside the range) is taken where the
 // runs would code more than a few of its bytes as changes or as new bytes,
-// and the runs are cut around the repeats taken; runs too short to pay for
-// their position are left out (their bytes are coded as new ones). Both
-// lists come out in increasing, non-overlapping order of newStart, and
-// disjoint.
+// and the runs are cut around the repeats taken. Both lists come out in
+// increasing, non-overlapping order of newStart, and disjoint.
 struct CopyPlan {
   std::vector<OldRun> runs;
   std::vector<LongRepeat> repeats;
