@@ -68,7 +68,7 @@ class DeltaWriter {
         // One step of lazy matching: a longer repeat one byte on wins.
         repeats_.InsertUpTo(position_ + 1);
         const NewMatch next = repeats_.Find(position_ + 1, end - position_ - 1);
-        if (WorthCopying(next) && next.length > match.length + 1) match = {};
+        if (WorthCopying(next) && next.length > match.length) match = {};
       }
       if (!takeRecent && !WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
