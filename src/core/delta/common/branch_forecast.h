@@ -113,6 +113,9 @@ class CopyForecast {
     targets_.NoteCopy(oldStart, newStart);
   }
 
+  // Whether the old file is an ARM64 program.
+  bool Arm64() const { return arm_; }
+
   // The expected byte at offset `i` of the copy: i < length, and either the
   // next byte to pass or within the last LookAhead.
   std::uint8_t At(std::uint64_t i) {

@@ -261,10 +261,14 @@ class DeltaGrammar {
   // with the displacement's bytes before it seen as target bytes too; the
   // mixer's weights are chosen by how far into one the byte is.
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
-    const unsigned done = DisplacementBytesOut();
+    const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
-    unsigned field = 0;
+    // In code of 4-byte words, a byte's place in its word tells what it
+    // holds (an opcode's bits, a register, an offset): it takes the place of
+    // the displacement's in the contexts and the choice of weights.
+    const unsigned place = wordCode_ ? unsigned(position & 3) : done;
+    unsigned field = wordCode_ ? (place + 5) << 24 : 0;
     if (done < 4) {
       const auto end = std::uint32_t(position + 4 - done);
       const std::uint32_t mask = done == 0 ? 0 : (1u << (8 * done)) - 1;
@@ -296,7 +300,7 @@ class DeltaGrammar {
         m_.literalColumn[column],
     };
     const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * done, std::uint8_t(byte + add)));
+        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * place, std::uint8_t(byte + add)));
     byte = std::uint8_t(coded - add);
     recent_ = recent_ << 8 | byte;
     return byte;
@@ -449,6 +453,10 @@ class DeltaGrammar {
     return value;
   }
 
+  // The new file is a program of 4-byte instruction words (ARM64), not x86
+  // code: literals are modelled on their place in the word.
+  void SetWordCode(bool wordCode) { wordCode_ = wordCode; }
+
   // Called after a copy with the last eight bytes of the output (the latest
   // in the low byte; 0 for a byte before the start).
   void AfterCopy(std::uint64_t lastEight) { recent_ = lastEight; }
@@ -457,6 +465,7 @@ class DeltaGrammar {
   Coder& coder_;
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
+  bool wordCode_ = false;
   // Whether each of the last copied bytes changed, the latest low.
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.

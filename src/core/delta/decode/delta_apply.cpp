@@ -131,6 +131,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   OutputWindow window(out, header.newSize);
   TargetMap targets;
   CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
+  grammar.SetWordCode(forecast.Arm64());
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd = 0;  // and in the new one
 

@@ -51,7 +51,9 @@ class DeltaWriter {
         oldSize_(oldData.size()),
         encoder_(out),
         grammar_(encoder_, models_.Models()),
-        repeats_(newData) {}
+        repeats_(newData) {
+    grammar_.SetWordCode(forecast_.Arm64());
+  }
 
   // New bytes [position_, end) with literals and new copies.
   void CodeNewBytes(std::uint64_t end) {
