@@ -3,12 +3,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
 
 namespace mw::test {
+
+// `size` bytes of noise, the same for the same seed.
+inline std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
 
 // The new file that `patch` rebuilds from `oldData`; raises what the
 // decoder raises.

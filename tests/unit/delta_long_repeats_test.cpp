@@ -2,21 +2,16 @@
 // the old copies only where those would code the bytes as changes.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/delta/encode/long_repeats.h"
+#include "support/delta_test_support.h"
 
 namespace mw::delta {
 namespace {
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
+using test::RandomBytes;
 
 TEST(LongRepeatsTest, FindsRepeatsNearAndFarAndNoneInBytesThatDoNotRepeat) {
   EXPECT_TRUE(FindLongRepeats(RandomBytes(1 << 20, 1)).empty());

@@ -4,20 +4,17 @@
 #include <string>
 
 #include "core/delta/common/byte_stream.h"
+#include "core/delta/common/delta_models.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
-#include "core/delta/common/delta_models.h"
 #include "core/delta/encode/old_matcher.h"
+#include "support/delta_test_support.h"
 
 namespace mw::delta {
 namespace {
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
+using test::ApplyPatch;
+using test::RandomBytes;
 
 // Something shaped like code: repeated instruction-like patterns with
 // addresses that differ between versions.
@@ -33,13 +30,6 @@ std::string CodeLike(std::size_t size, unsigned seed, std::uint32_t addressBase)
   }
   bytes.resize(size);
   return bytes;
-}
-
-std::string Apply(const std::string& oldData, const std::string& patch) {
-  MemorySource oldSource(oldData), patchSource(patch);
-  StringSink out;
-  ApplyDelta(oldSource, patchSource, out);
-  return out.Bytes();
 }
 
 struct RoundTripCase {
@@ -121,7 +111,7 @@ TEST(DeltaRoundTripTest, ApplyRebuildsTheNewFileAndPatchesStaySmall) {
   for (const RoundTripCase& c : RoundTripCases()) {
     SCOPED_TRACE(c.name);
     const std::string patch = CreateDelta(c.oldData, c.newData);
-    EXPECT_EQ(Apply(c.oldData, patch), c.newData);
+    EXPECT_EQ(ApplyPatch(c.oldData, patch), c.newData);
     if (c.maxPatchSize != 0) {
       EXPECT_LE(patch.size(), c.maxPatchSize);
     }
@@ -138,7 +128,7 @@ TEST(DeltaRoundTripTest, ChangesAtEveryPlaceOfABlockAfterALongUnchangedStretch) 
     changed[5000 + after] ^= 0x10;
     changed[12000 + after / 2] ^= 0x01;
     changed[base.size() - 1 - after % 7] ^= 0x80;
-    EXPECT_EQ(Apply(base, CreateDelta(base, changed)), changed);
+    EXPECT_EQ(ApplyPatch(base, CreateDelta(base, changed)), changed);
   }
 }
 
@@ -150,7 +140,7 @@ TEST(DeltaRoundTripTest, NewFileLongerThanTheOutputWindow) {
   for (int i = 0; i < 7; ++i) newData += block.substr(i * 1000, (3 << 19) - 5000) + char(i);
   const std::string oldData = newData.substr(5 << 20, 2 << 20);
   const std::string patch = CreateDelta(oldData, newData);
-  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_EQ(ApplyPatch(oldData, patch), newData);
   EXPECT_LT(patch.size(), 1700000u);
 }
 
@@ -198,7 +188,7 @@ TEST(DeltaRoundTripTest, CopiesJumpingAcrossAnOldFileLargerThanTheReadCache) {
     newData += static_cast<char>(piece);
   }
   const std::string patch = CreateDelta(oldData, newData);
-  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_EQ(ApplyPatch(oldData, patch), newData);
   EXPECT_LT(patch.size(), 4000u);
 }
 
@@ -216,7 +206,7 @@ TEST(DeltaRoundTripTest, TheSamePatchWhateverTheNumberOfThreads) {
     newData += piece + RandomBytes(random() % 50, unsigned(newData.size()));
   }
   const std::string patch = CreateDelta(oldData, newData, 0);
-  EXPECT_EQ(Apply(oldData, patch), newData);
+  EXPECT_EQ(ApplyPatch(oldData, patch), newData);
   EXPECT_LT(patch.size(), newData.size() / 50);
   for (const unsigned threads : {1u, 2u, 5u}) {
     SCOPED_TRACE(threads);

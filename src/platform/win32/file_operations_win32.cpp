@@ -6,7 +6,7 @@
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
-#include "platform/win32/file_read_win32.h"
+#include "platform/win32/file_io_win32.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -29,18 +29,7 @@ class Win32UpdatableFile final : public UpdatableFile {
   }
 
   void WriteAt(std::uint64_t offset, const void* data, std::size_t size) override {
-    auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-      OVERLAPPED at{};
-      at.Offset = DWORD(offset);
-      at.OffsetHigh = DWORD(offset >> 32);
-      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
-      DWORD written = 0;
-      if (!::WriteFile(file_.get(), bytes, chunk, &written, &at) || written == 0) Fail();
-      bytes += written;
-      offset += written;
-      size -= written;
-    }
+    if (!WriteFileAt(file_.get(), offset, data, size)) Fail();
   }
 
   void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {

@@ -4,7 +4,7 @@
 
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
-#include "platform/win32/file_read_win32.h"
+#include "platform/win32/file_io_win32.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -42,18 +42,8 @@ class Win32AtomicSink final : public AtomicFileSink {
 
   // Writes go to explicit offsets: a read back moves the file pointer.
   void Write(const void* data, std::size_t size) override {
-    auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-      OVERLAPPED at{};
-      at.Offset = DWORD(written_);
-      at.OffsetHigh = DWORD(written_ >> 32);
-      const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
-      DWORD written = 0;
-      if (!::WriteFile(file_.get(), bytes, chunk, &written, &at) || written == 0) Fail();
-      bytes += written;
-      written_ += written;
-      size -= written;
-    }
+    if (!WriteFileAt(file_.get(), written_, data, size)) Fail();
+    written_ += size;
   }
 
   void ReadBack(std::uint64_t offset, void* buffer, std::size_t size) override {
@@ -120,6 +110,22 @@ void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t siz
     offset += got;
     size -= got;
   }
+}
+
+bool WriteFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) {
+  auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    OVERLAPPED at{};
+    at.Offset = DWORD(offset);
+    at.OffsetHigh = DWORD(offset >> 32);
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes, chunk, &written, &at) || written == 0) return false;
+    bytes += written;
+    offset += written;
+    size -= written;
+  }
+  return true;
 }
 
 std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {

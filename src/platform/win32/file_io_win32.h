@@ -1,5 +1,5 @@
-// Reading a file at an offset, shared by the file sources and the sinks that
-// read back what they wrote.
+// Reading and writing a file at an offset, shared by the file sources and
+// sinks.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +15,10 @@ namespace mw::platform {
 // Raises the engine's kReadFailed error naming `path`.
 void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t size,
                 const std::string& path);
+
+// Writes all `size` bytes at `offset`; false on failure, with the system's
+// error code for GetLastError.
+bool WriteFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size);
 
 // The system's text for an error code, without its final full stop.
 std::string SystemReason(DWORD code);
