@@ -8,14 +8,7 @@ namespace mw::platform {
 
 namespace {
 
-std::string FromAnsi(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
-  return NarrowText(wide);
-}
+std::string FromAnsi(std::string_view bytes) { return NarrowText(WideFromCodePage(CP_ACP, bytes)); }
 
 std::optional<std::string> ToAnsi(std::string_view text) {
   if (!utf8::IsValid(text)) return std::nullopt;

@@ -90,16 +90,28 @@ std::string SystemReason(DWORD code) {
   return reason;
 }
 
+namespace {
+
+// Where a read or write at `offset` goes, for a synchronous handle.
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = DWORD(offset);
+  at.OffsetHigh = DWORD(offset >> 32);
+  return at;
+}
+
+// What one call moves of the `size` bytes left: the calls count in 32 bits.
+DWORD Chunk(std::size_t size) { return size > (1u << 30) ? (1u << 30) : DWORD(size); }
+
+}  // namespace
+
 void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t size,
                 const std::string& path) {
   auto* bytes = static_cast<char*>(buffer);
   while (size > 0) {
-    OVERLAPPED at{};
-    at.Offset = DWORD(offset);
-    at.OffsetHigh = DWORD(offset >> 32);
-    const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+    OVERLAPPED at = At(offset);
     DWORD got = 0;
-    if (!::ReadFile(file, bytes, chunk, &got, &at) || got == 0) {
+    if (!::ReadFile(file, bytes, Chunk(size), &got, &at) || got == 0) {
       const DWORD code = ::GetLastError();
       RaiseDeltaError(DeltaFailure::kReadFailed,
                       "Cannot read " + path + ": " +
@@ -115,12 +127,9 @@ void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t siz
 bool WriteFileAt(HANDLE file, std::uint64_t offset, const void* data, std::size_t size) {
   auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    OVERLAPPED at{};
-    at.Offset = DWORD(offset);
-    at.OffsetHigh = DWORD(offset >> 32);
-    const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+    OVERLAPPED at = At(offset);
     DWORD written = 0;
-    if (!::WriteFile(file, bytes, chunk, &written, &at) || written == 0) return false;
+    if (!::WriteFile(file, bytes, Chunk(size), &written, &at) || written == 0) return false;
     bytes += written;
     offset += written;
     size -= written;

@@ -14,12 +14,14 @@ constexpr std::size_t kClassicLimit = MAX_PATH - 12;
 
 // The system's own UTF-8 conversion: the same rules as utf8.h (ill-formed
 // input becomes U+FFFD), without carrying a converter in every program.
-std::wstring WideText(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+std::wstring WideText(std::string_view text) { return WideFromCodePage(CP_UTF8, text); }
+
+std::wstring WideFromCodePage(unsigned codePage, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
   return wide;
 }
 

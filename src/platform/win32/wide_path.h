@@ -11,6 +11,8 @@
 namespace mw::platform {
 
 std::wstring WideText(std::string_view text);
+// Bytes in a code page (CP_ACP for the system's ANSI one, code_page.h) as UTF-16.
+std::wstring WideFromCodePage(unsigned codePage, std::string_view bytes);
 
 // The path for a wide-character file function, with forward slashes turned
 // into backslashes. A path too long for the classic limit (248 characters,

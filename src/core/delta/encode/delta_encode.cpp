@@ -79,21 +79,11 @@ class DeltaWriter {
         ++position_;
         continue;
       }
-      grammar_.Op(kOpNewCopy);
-      grammar_.NewCopyLength(match.length);
-      grammar_.NewCopyDistance(match.distance, match.length);
-      position_ += match.length;
-      grammar_.AfterCopy(LastEight());
+      CodeNewCopy(match.length, match.distance);
     }
   }
 
-  void CodeRepeat(const LongRepeat& repeat) {
-    grammar_.Op(kOpNewCopy);
-    grammar_.NewCopyLength(repeat.length);
-    grammar_.NewCopyDistance(repeat.distance, repeat.length);
-    position_ += repeat.length;
-    grammar_.AfterCopy(LastEight());
-  }
+  void CodeRepeat(const LongRepeat& repeat) { CodeNewCopy(repeat.length, repeat.distance); }
 
   void CodeOldRun(const OldRun& run) {
     grammar_.Op(kOpOldCopy);
@@ -141,6 +131,14 @@ class DeltaWriter {
       return data + offset;
     }
   };
+
+  void CodeNewCopy(std::uint64_t length, std::uint64_t distance) {
+    grammar_.Op(kOpNewCopy);
+    grammar_.NewCopyLength(length);
+    grammar_.NewCopyDistance(distance, length);
+    position_ += length;
+    grammar_.AfterCopy(LastEight());
+  }
 
   // The longer repeat at one of the grammar's two recent distances.
   NewMatch RecentRepeat(std::uint64_t limit) const {
@@ -225,20 +223,21 @@ std::string CreateDelta(std::string_view oldData, std::string_view newData, unsi
     const std::uint64_t begin = segment * kRunSegment;
     const std::uint64_t end = std::min<std::uint64_t>(begin + kRunSegment, newData.size());
     const CopyPlan plan = PlanCopies(search.Take(segment), repeats, begin, end, oldData, newData);
+    // The two lists in one order of newStart (they are disjoint).
     auto repeat = plan.repeats.begin();
-    for (const OldRun& run : plan.runs) {
-      for (; repeat != plan.repeats.end() && repeat->newStart < run.newStart; ++repeat) {
+    auto codeRepeatsBefore = [&](std::uint64_t limit) {
+      for (; repeat != plan.repeats.end() && repeat->newStart < limit; ++repeat) {
         writer.CodeNewBytes(repeat->newStart);
         writer.CodeRepeat(*repeat);
       }
+    };
+    for (const OldRun& run : plan.runs) {
+      codeRepeatsBefore(run.newStart);
       if (!writer.PaysForItself(run)) continue;
       writer.CodeNewBytes(run.newStart);
       writer.CodeOldRun(run);
     }
-    for (; repeat != plan.repeats.end(); ++repeat) {
-      writer.CodeNewBytes(repeat->newStart);
-      writer.CodeRepeat(*repeat);
-    }
+    codeRepeatsBefore(end);
   }
   writer.CodeNewBytes(newData.size());
   writer.Finish();

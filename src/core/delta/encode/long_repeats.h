@@ -23,8 +23,8 @@ struct LongRepeat {
 inline constexpr std::uint64_t kMinLongRepeat = 256;
 
 // Repeats of earlier bytes of `newData`, each at least kMinLongRepeat long,
-// in increasing, non-overlapping order of newStart. Memory: 8 bytes per 16
-// new bytes.
+// in increasing, non-overlapping order of newStart. Memory: at most a byte
+// per new byte.
 std::vector<LongRepeat> FindLongRepeats(std::string_view newData);
 
 // Which of the new bytes in [begin, end) are coded by old copies and which
