@@ -120,7 +120,10 @@ TEST_F(PatchEngineJobsTest, TheCacheServesUnchangedPairsAndRecomputesDamagedOnes
     SCOPED_TRACE(step.name);
     step.before();
     const Built built = BuildWith(step.jobs, &cache);
-    ASSERT_TRUE(built.ok);
+    // The build's own events say why it failed, when it does.
+    std::string events;
+    for (const std::string& event : built.events) events += event + "\n";
+    ASSERT_TRUE(built.ok) << events;
     EXPECT_EQ(built.compilerRuns, step.compilerRuns);
     EXPECT_EQ(CacheLine(), step.line);
     if (std::string(step.name) != "one new file changed") {
