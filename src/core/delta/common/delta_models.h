@@ -8,7 +8,8 @@
 //             back, the same field of a table's previous records) and on
 //             the old byte where the last old copy would have gone on; the
 //             bytes of a branch's displacement as those of the target it
-//             reaches
+//             reaches; an entry of a program's relocation table as its
+//             difference from the entry before
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -39,6 +40,7 @@
 #include <utility>
 
 #include "core/delta/common/logistic_mix.h"
+#include "core/delta/common/relocation_table.h"
 #include "platform/page_block.h"
 
 namespace mw::delta {
@@ -178,7 +180,7 @@ struct DeltaModels {
   alignas(kRowAlignment) Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   alignas(kRowAlignment) Prob literalOverOld[256][256];
   alignas(kRowAlignment) Prob literalSkipOne[256][256];
-  MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
+  MixerWeights<kLiteralInputs, 8 * 7> literalMixer;
   static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
   alignas(kRowAlignment) Prob changeAfterPrevious[512][256];
@@ -259,7 +261,9 @@ class DeltaGrammar {
   // displacement (DisplacementBytesOut), the byte is coded as that of the
   // target it reaches, which calls to one function from many places repeat,
   // with the displacement's bytes before it seen as target bytes too; the
-  // mixer's weights are chosen by how far into one the byte is.
+  // mixer's weights are chosen by how far into one the byte is. Within the
+  // new file's relocation table (RelocationTable), the byte is one of an
+  // entry's difference from the entry before.
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
@@ -267,7 +271,7 @@ class DeltaGrammar {
     // In code of 4-byte words, a byte's place in its word tells what it
     // holds (an opcode's bits, a register, an offset): it takes the place of
     // the displacement's in the contexts and the choice of weights.
-    const unsigned place = wordCode_ ? unsigned(position & 3) : done;
+    unsigned place = wordCode_ ? unsigned(position & 3) : done;
     unsigned field = wordCode_ ? (place + 5) << 24 : 0;
     if (done < 4) {
       const auto end = std::uint32_t(position + 4 - done);
@@ -284,6 +288,35 @@ class DeltaGrammar {
         history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
                                                                      << (8 * (done - 1 - t));
       field = (done + 1) << 24;
+    }
+    if (relocations_.Holds(position)) {
+      // An entry of the relocation table: its bytes go as those of its
+      // difference from the entry before (small and often alike: the
+      // distances between absolute addresses in code), and those
+      // differences are the history.
+      const unsigned high = relocations_.HighByte(position);
+      const std::uint64_t entries = high ? recent_ >> 8 : recent_;
+      const auto entry = [entries](unsigned back) {
+        const auto bytes = std::uint32_t(entries >> (16 * back));
+        return (bytes & 0xFF) << 8 | (bytes >> 8 & 0xFF);
+      };
+      // The 16-bit difference with its high byte first, as the stream has it.
+      const auto asHistory = [](unsigned difference) {
+        return (difference >> 8 & 0xFF) | (difference & 0xFF) << 8;
+      };
+      const unsigned last = entry(0);
+      const unsigned differences =
+          asHistory((last - entry(1)) & 0xFFFF) | asHistory((entry(1) - entry(2)) & 0xFFFF) << 16;
+      if (high) {
+        const unsigned low = unsigned(recent_ & 0xFF);
+        history = ((low - last) & 0xFF) | differences << 8;
+        add = std::uint8_t(0 - ((last >> 8) + (low < (last & 0xFF))));  // with the borrow
+      } else {
+        history = differences;
+        add = std::uint8_t(0 - last);
+      }
+      place = 5 + high;
+      field = (9 + high) << 24;
     }
     const unsigned previous = history & 0xFF;
     // The bytes four and eight back: the same field of the previous records
@@ -457,6 +490,15 @@ class DeltaGrammar {
   // code: literals are modelled on their place in the word.
   void SetWordCode(bool wordCode) { wordCode_ = wordCode; }
 
+  // The new file's header, read once its first bytes are out
+  // (RelocationTable).
+  bool WantsImageHeader(std::uint64_t produced, std::uint64_t size) const {
+    return relocations_.Wants(produced, size);
+  }
+  void ReadImageHeader(const std::uint8_t* header, std::size_t size) {
+    relocations_.Read(header, size);
+  }
+
   // Called after a copy with the last eight bytes of the output (the latest
   // in the low byte; 0 for a byte before the start).
   void AfterCopy(std::uint64_t lastEight) { recent_ = lastEight; }
@@ -466,6 +508,7 @@ class DeltaGrammar {
   DeltaModels& m_;
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
+  RelocationTable relocations_;  // in the new file
   // Whether each of the last copied bytes changed, the latest low.
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.

@@ -68,6 +68,16 @@ class OutputWindow {
     }
   }
   std::uint64_t Produced() const { return produced_; }
+  // The first `count` bytes of the output (all produced): from the ring
+  // while it still holds them, else back from the sink, to which they have
+  // then left.
+  void First(std::uint8_t* out, std::size_t count) {
+    if (produced_ <= mask_ + 1) {
+      std::memcpy(out, ring_.Data(), count);
+    } else {
+      sink_.ReadBack(0, out, count);
+    }
+  }
   // The last eight bytes put, the latest in the low byte (0 before the start).
   std::uint64_t LastEight() const {
     std::uint64_t bytes = 0;
@@ -139,6 +149,12 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
     const std::uint64_t remaining = header.newSize - window.Produced();
     switch (grammar.Op(0)) {
       case kOpLiteral: {
+        if (grammar.WantsImageHeader(window.Produced(), header.newSize)) {
+          std::uint8_t first[RelocationTable::kHeaderBytes];
+          const auto size = std::size_t(std::min<std::uint64_t>(header.newSize, sizeof first));
+          window.First(first, size);
+          grammar.ReadImageHeader(first, size);
+        }
         const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
         window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,
                                    window.Produced()));

@@ -49,6 +49,7 @@ class DeltaWriter {
       : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
+        newSize_(newData.size()),
         encoder_(out),
         grammar_(encoder_, models_.Models()),
         repeats_(newData) {
@@ -73,6 +74,10 @@ class DeltaWriter {
         if (WorthCopying(next) && next.length > match.length) match = {};
       }
       if (!takeRecent && !WorthCopying(match)) {
+        if (grammar_.WantsImageHeader(position_, newSize_)) {
+          grammar_.ReadImageHeader(
+              new_, std::size_t(std::min<std::uint64_t>(newSize_, RelocationTable::kHeaderBytes)));
+        }
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
@@ -173,6 +178,7 @@ class DeltaWriter {
   const std::uint8_t* old_;
   const std::uint8_t* new_;
   std::uint64_t oldSize_;
+  std::uint64_t newSize_;
   RangeEncoder encoder_;
   DeltaModelMemory models_;
   DeltaGrammar<RangeEncoder> grammar_;
