@@ -9,7 +9,8 @@
 //             the old byte where the last old copy would have gone on; the
 //             bytes of a branch's displacement as those of the target it
 //             reaches; an entry of a program's relocation table as its
-//             difference from the entry before
+//             difference from the next address that the output's code
+//             holds
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -262,8 +263,8 @@ class DeltaGrammar {
   // target it reaches, which calls to one function from many places repeat,
   // with the displacement's bytes before it seen as target bytes too; the
   // mixer's weights are chosen by how far into one the byte is. Within the
-  // new file's relocation table (RelocationTable), the byte is one of an
-  // entry's difference from the entry before.
+  // new file's relocation table, the byte is one of an entry's difference
+  // from the entry forecast from the code before it (RelocationTable).
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
@@ -291,9 +292,9 @@ class DeltaGrammar {
     }
     if (relocations_.Holds(position)) {
       // An entry of the relocation table: its bytes go as those of its
-      // difference from the entry before (small and often alike: the
-      // distances between absolute addresses in code), and those
-      // differences are the history.
+      // difference from the entry forecast (RelocationTable::Expect), or
+      // where there is none from the entry before; the history is the
+      // step from the entry before to that one, and the step before.
       const unsigned high = relocations_.HighByte(position);
       const std::uint64_t entries = high ? recent_ >> 8 : recent_;
       const auto entry = [entries](unsigned back) {
@@ -304,7 +305,9 @@ class DeltaGrammar {
       const auto asHistory = [](unsigned difference) {
         return (difference >> 8 & 0xFF) | (difference & 0xFF) << 8;
       };
-      const unsigned last = entry(0);
+      const unsigned expected =
+          output_ ? relocations_.Expect(position - high, *output_) : RelocationTable::kUnknown;
+      const unsigned last = expected != RelocationTable::kUnknown ? expected : entry(0);
       const unsigned differences =
           asHistory((last - entry(1)) & 0xFFFF) | asHistory((entry(1) - entry(2)) & 0xFFFF) << 16;
       if (high) {
@@ -316,7 +319,7 @@ class DeltaGrammar {
         add = std::uint8_t(0 - last);
       }
       place = 5 + high;
-      field = (9 + high) << 24;
+      field = (9 + high + (expected != RelocationTable::kUnknown ? 2 : 0)) << 24;
     }
     const unsigned previous = history & 0xFF;
     // The bytes four and eight back: the same field of the previous records
@@ -492,12 +495,10 @@ class DeltaGrammar {
 
   // The new file's header, read once its first bytes are out
   // (RelocationTable).
-  bool WantsImageHeader(std::uint64_t produced, std::uint64_t size) const {
-    return relocations_.Wants(produced, size);
-  }
-  void ReadImageHeader(const std::uint8_t* header, std::size_t size) {
-    relocations_.Read(header, size);
-  }
+  bool WantsImageHeader(std::uint64_t produced) const { return relocations_.Wants(produced); }
+  void ReadImageHeader(const std::uint8_t* header) { relocations_.Read(header); }
+  // Where relocation entries are forecast from (RelocationTable).
+  void SetOutput(OutputBytes& output) { output_ = &output; }
 
   // Called after a copy with the last eight bytes of the output (the latest
   // in the low byte; 0 for a byte before the start).
@@ -509,6 +510,7 @@ class DeltaGrammar {
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
   RelocationTable relocations_;  // in the new file
+  OutputBytes* output_ = nullptr;
   // Whether each of the last copied bytes changed, the latest low.
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.

@@ -1,13 +1,18 @@
-// Where the new file's table of relocations lies, if it is a program image:
-// a list of 16-bit entries in increasing order (the offsets of absolute
-// addresses within a page, in blocks of a page each), which literals code
-// as their differences from the entry before (DeltaGrammar::Literal).
+// Where the new file's table of relocations lies, if it is a program image,
+// and what its next entry is expected to be. The table lists, page by page
+// of the image, the offsets of the absolute addresses in that page as
+// 16-bit entries (a type in the top four bits), in increasing order, each
+// page's list after a header of its address and the list's size. An entry
+// is expected to name the next word of the page, past the address that the
+// entry before names, whose value lies within the image: the code and data
+// the table is about come earlier in the file, so they are already out.
 //
 // The header and section table are the first bytes the patch produces: the
 // decoder reads them from its output, the encoder from the new file, both
-// once the first kHeaderBytes are out (or all of a shorter file). Whatever
-// the header says, the result is one range; a damaged header gives a wrong
-// one, which costs only compression.
+// once the first kHeaderBytes are out. Whatever the header says, the
+// sections kept and the bytes a forecast reads are bounded, and only bytes
+// already out are read; a damaged header gives wrong forecasts, which cost
+// only compression.
 #pragma once
 
 #include <cstddef>
@@ -15,42 +20,59 @@
 
 namespace mw::delta {
 
+// The output so far, byte by byte, at any offset before the byte being
+// coded.
+class OutputBytes {
+ public:
+  virtual std::uint8_t At(std::uint64_t position) = 0;
+
+ protected:
+  ~OutputBytes() = default;
+};
+
 class RelocationTable {
  public:
   // The header and section table must lie within these first bytes.
   static constexpr std::size_t kHeaderBytes = 4096;
+  // What Expect returns where it has no forecast.
+  static constexpr unsigned kUnknown = 1u << 16;
 
   // Whether the table is still to be found, the output being `produced`
-  // bytes of a file of `size`: true once.
-  bool Wants(std::uint64_t produced, std::uint64_t size) const {
-    return !read_ && produced >= (size < kHeaderBytes ? size : kHeaderBytes);
-  }
+  // bytes: true once.
+  bool Wants(std::uint64_t produced) const { return !read_ && produced >= kHeaderBytes; }
 
-  // Finds the table from the file's first `size` bytes (at most kHeaderBytes).
-  void Read(const std::uint8_t* header, std::size_t size) {
+  // Finds the table from the file's first kHeaderBytes.
+  void Read(const std::uint8_t* header) {
     read_ = true;
+    constexpr std::size_t size = kHeaderBytes;
     const auto half = [&](std::size_t at) { return unsigned(header[at] | header[at + 1] << 8); };
     const auto word = [&](std::size_t at) {
       return std::uint32_t(half(at)) | std::uint32_t(half(at + 2)) << 16;
     };
-    if (size < 0x40 || header[0] != 'M' || header[1] != 'Z') return;
+    if (header[0] != 'M' || header[1] != 'Z') return;
     const std::uint32_t pe = word(0x3C);
     if (pe > size - 26 || word(pe) != 0x00004550) return;  // "PE\0\0"
     const std::size_t optional = pe + 24;                  // its magic tells its layout
+    const bool wide = half(optional) == 0x20B;
     const std::size_t table = optional + half(pe + 20);
     // The sixth data directory: the relocations' address and size.
-    const std::size_t directory = optional + (half(optional) == 0x20B ? 112 : 96) + 5 * 8;
+    const std::size_t directory = optional + (wide ? 112 : 96) + 5 * 8;
     if (directory + 8 > table || table > size) return;
+    imageLow_ = word(optional + (wide ? 24 : 28));
+    imageSize_ = word(optional + 56);
+    type_ = wide ? 0xA : 0x3;  // what the first entry is expected to be
     const std::uint32_t address = word(directory);
     const std::uint32_t bytes = word(directory + 4);
-    for (std::size_t at = table, count = half(pe + 6); count > 0 && at + 40 <= size;
-         --count, at += 40) {
-      const std::uint32_t into = address - word(at + 12);  // from the section's address
-      const std::uint32_t rawSize = word(at + 16);
-      if (into < rawSize) {
-        start_ = std::uint64_t(word(at + 20)) + into;
-        size_ = bytes < rawSize - into ? bytes : rawSize - into;
-        return;
+    for (std::size_t at = table, count = half(pe + 6);
+         count > 0 && at + 40 <= size && sectionCount_ < kMaxSections; --count, at += 40) {
+      Section& section = sections_[sectionCount_++];
+      section.address = word(at + 12);
+      section.size = word(at + 16);
+      section.start = word(at + 20);
+      const std::uint32_t into = address - section.address;
+      if (into < section.size && size_ == 0) {
+        start_ = blockStart_ = blockEnd_ = std::uint64_t(section.start) + into;
+        size_ = bytes < section.size - into ? bytes : section.size - into;
       }
     }
   }
@@ -59,10 +81,97 @@ class RelocationTable {
   // Whether the byte at `position` (in the table) is an entry's high byte.
   bool HighByte(std::uint64_t position) const { return ((position - start_) & 1) != 0; }
 
+  // The entry expected at `at`, the first byte of one in the table (at or
+  // after the last such call's), kUnknown in a page's header or past the
+  // table. Reads only `output` before `at`.
+  unsigned Expect(std::uint64_t at, OutputBytes& output) {
+    if (at == expectedAt_) return expected_;
+    expectedAt_ = at;
+    expected_ = kUnknown;
+    const auto half = [&](std::uint64_t from) {
+      return unsigned(output.At(from) | output.At(from + 1) << 8);
+    };
+    // The page's list that holds `at`: each list's size comes from its header.
+    for (;;) {
+      if (at < blockStart_ + 8) return kUnknown;
+      if (blockEnd_ <= blockStart_) {
+        const std::uint32_t listSize = half(blockStart_ + 4) | std::uint32_t(half(blockStart_ + 6))
+                                                                   << 16;
+        blockEnd_ = blockStart_ + (listSize < 8 ? 8 : listSize);
+      }
+      if (at < blockEnd_) break;
+      blockStart_ = blockEnd_;
+    }
+    const std::uint32_t page = half(blockStart_) | std::uint32_t(half(blockStart_ + 2)) << 16;
+    std::uint32_t from = page;
+    if (at >= blockStart_ + 10) {
+      const unsigned last = half(at - 2);
+      type_ = last >> 12;
+      from = page + (last & 0xFFF) + (type_ == 0xA ? 8 : 4);
+    }
+    if (from - page >= 0x1000) return expected_ = 0;
+    // The next word holding an address is found once however many entries
+    // ask for it (the scan from an earlier offset found none before it).
+    if (page != scanPage_ || from < scanFrom_ || from > scanFound_) {
+      scanPage_ = page;
+      scanFrom_ = from;
+      scanFound_ = Scan(page, from, at, output);
+    }
+    return expected_ = scanFound_ - page >= 0x1000 ? 0  // the padding that ends an odd list
+                                                   : type_ << 12 | (scanFound_ - page);
+  }
+
  private:
+  // The offset in the image of the first word from offset `from` of `page`
+  // on (within the page) that holds an address in the image; page + 0x1000
+  // if none does. Reads only output before `at`.
+  std::uint32_t Scan(std::uint32_t page, std::uint32_t from, std::uint64_t at,
+                     OutputBytes& output) const {
+    for (unsigned s = 0; s < sectionCount_; ++s) {
+      const Section& section = sections_[s];
+      const std::uint32_t into = from - section.address;
+      if (page - section.address >= section.size || into >= section.size) continue;
+      const std::uint64_t first = std::uint64_t(section.start) + into;
+      std::uint64_t end = first + (page + 0x1000 - from) + 3;
+      const std::uint64_t sectionEnd = std::uint64_t(section.start) + section.size;
+      if (end > sectionEnd) end = sectionEnd;
+      if (end > at) end = at;
+      std::uint32_t word = 0;
+      for (std::uint64_t position = first; position < end; ++position) {
+        word = word >> 8 | std::uint32_t(output.At(position)) << 24;
+        if (position >= first + 3 && word - imageLow_ < imageSize_) {
+          return from + std::uint32_t(position - 3 - first);
+        }
+      }
+      break;
+    }
+    return page + 0x1000;
+  }
+
+  static constexpr unsigned kMaxSections = 16;
+  struct Section {
+    std::uint32_t address;
+    std::uint32_t size;   // in the file
+    std::uint32_t start;  // offset in the file
+  };
   bool read_ = false;
   std::uint64_t start_ = 0;
   std::uint64_t size_ = 0;
+  std::uint32_t imageLow_ = 0;
+  std::uint32_t imageSize_ = 0;
+  Section sections_[kMaxSections];
+  unsigned sectionCount_ = 0;
+  // The page list that the last forecast was in: its header's offset and
+  // the end of the list (not above the header's: the size is still to read).
+  std::uint64_t blockStart_ = 0;
+  std::uint64_t blockEnd_ = 0;
+  unsigned type_ = 0;  // of the last entry seen
+  std::uint64_t expectedAt_ = ~std::uint64_t{0};
+  unsigned expected_ = kUnknown;
+  // The last scan: of which page, from where, and what it found.
+  std::uint32_t scanPage_ = 0;
+  std::uint32_t scanFrom_ = 1;
+  std::uint32_t scanFound_ = 0;
 };
 
 }  // namespace mw::delta

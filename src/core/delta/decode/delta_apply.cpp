@@ -21,7 +21,7 @@ namespace {
 
 // The new file's last kNewWindow bytes, for new copies; bytes leave for the
 // sink, and the hash, in blocks as the ring wraps and at the end.
-class OutputWindow {
+class OutputWindow final : public OutputBytes {
  public:
   // A small new file needs no more ring than its own size (a power of two, so
   // that positions wrap by a mask).
@@ -68,15 +68,18 @@ class OutputWindow {
     }
   }
   std::uint64_t Produced() const { return produced_; }
-  // The first `count` bytes of the output (all produced): from the ring
-  // while it still holds them, else back from the sink, to which they have
-  // then left.
-  void First(std::uint8_t* out, std::size_t count) {
-    if (produced_ <= mask_ + 1) {
-      std::memcpy(out, ring_.Data(), count);
-    } else {
-      sink_.ReadBack(0, out, count);
+  // A byte put before: from the ring while it still holds it, else back
+  // from the sink, to which it has then left (a piece at a time: the
+  // relocation forecast reads code front to back).
+  std::uint8_t At(std::uint64_t position) override {
+    if (produced_ - position <= mask_ + 1) return ring_.Data()[position & mask_];
+    const std::uint64_t piece = position & ~std::uint64_t{sizeof earlier_ - 1};
+    if (piece != earlierAt_) {
+      // Whole pieces leave: flushes come at multiples of their size.
+      sink_.ReadBack(piece, earlier_, sizeof earlier_);
+      earlierAt_ = piece;
     }
+    return earlier_[position - piece];
   }
   // The last eight bytes put, the latest in the low byte (0 before the start).
   std::uint64_t LastEight() const {
@@ -107,6 +110,8 @@ class OutputWindow {
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;
   Sha256 hash_;
+  std::uint8_t earlier_[1 << 12];
+  std::uint64_t earlierAt_ = 1;  // the offset of the piece in earlier_; 1: none
 };
 
 }  // namespace
@@ -142,6 +147,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   TargetMap targets;
   CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
   grammar.SetWordCode(forecast.Arm64());
+  grammar.SetOutput(window);
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd = 0;  // and in the new one
 
@@ -149,11 +155,10 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
     const std::uint64_t remaining = header.newSize - window.Produced();
     switch (grammar.Op(0)) {
       case kOpLiteral: {
-        if (grammar.WantsImageHeader(window.Produced(), header.newSize)) {
+        if (grammar.WantsImageHeader(window.Produced())) {
           std::uint8_t first[RelocationTable::kHeaderBytes];
-          const auto size = std::size_t(std::min<std::uint64_t>(header.newSize, sizeof first));
-          window.First(first, size);
-          grammar.ReadImageHeader(first, size);
+          for (std::size_t k = 0; k < sizeof first; ++k) first[k] = window.At(k);
+          grammar.ReadImageHeader(first);
         }
         const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
         window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,

@@ -49,11 +49,11 @@ class DeltaWriter {
       : old_(reinterpret_cast<const std::uint8_t*>(oldData.data())),
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
-        newSize_(newData.size()),
         encoder_(out),
         grammar_(encoder_, models_.Models()),
         repeats_(newData) {
     grammar_.SetWordCode(forecast_.Arm64());
+    grammar_.SetOutput(newOutput_);
   }
 
   // New bytes [position_, end) with literals and new copies.
@@ -74,10 +74,7 @@ class DeltaWriter {
         if (WorthCopying(next) && next.length > match.length) match = {};
       }
       if (!takeRecent && !WorthCopying(match)) {
-        if (grammar_.WantsImageHeader(position_, newSize_)) {
-          grammar_.ReadImageHeader(
-              new_, std::size_t(std::min<std::uint64_t>(newSize_, RelocationTable::kHeaderBytes)));
-        }
+        if (grammar_.WantsImageHeader(position_)) grammar_.ReadImageHeader(new_);
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
@@ -175,10 +172,16 @@ class DeltaWriter {
     return bytes;
   }
 
+  struct NewOutput final : OutputBytes {
+    explicit NewOutput(const std::uint8_t* bytes) : bytes(bytes) {}
+    std::uint8_t At(std::uint64_t position) override { return bytes[position]; }
+    const std::uint8_t* bytes;
+  };
+
   const std::uint8_t* old_;
   const std::uint8_t* new_;
+  NewOutput newOutput_{new_};
   std::uint64_t oldSize_;
-  std::uint64_t newSize_;
   RangeEncoder encoder_;
   DeltaModelMemory models_;
   DeltaGrammar<RangeEncoder> grammar_;
