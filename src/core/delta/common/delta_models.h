@@ -293,29 +293,28 @@ class DeltaGrammar {
     if (relocations_.Holds(position)) {
       // An entry of the relocation table: its bytes go as those of its
       // difference from the entry forecast (RelocationTable::Expect), or
-      // where there is none from the entry before; the history is the
-      // step from the entry before to that one, and the step before.
+      // where there is none from the entry before.
       const unsigned high = relocations_.HighByte(position);
-      const std::uint64_t entries = high ? recent_ >> 8 : recent_;
+      // The last two entries, as the stream has them (high bytes first).
+      const auto entries = std::uint32_t(high ? recent_ >> 8 : recent_);
       const auto entry = [entries](unsigned back) {
-        const auto bytes = std::uint32_t(entries >> (16 * back));
+        const unsigned bytes = entries >> (16 * back);
         return (bytes & 0xFF) << 8 | (bytes >> 8 & 0xFF);
       };
-      // The 16-bit difference with its high byte first, as the stream has it.
-      const auto asHistory = [](unsigned difference) {
-        return (difference >> 8 & 0xFF) | (difference & 0xFF) << 8;
-      };
-      const unsigned expected =
-          output_ ? relocations_.Expect(position - high, *output_) : RelocationTable::kUnknown;
+      const unsigned expected = output_
+                                    ? relocations_.Expect(std::uint32_t(position - high), *output_)
+                                    : RelocationTable::kUnknown;
       const unsigned last = expected != RelocationTable::kUnknown ? expected : entry(0);
-      const unsigned differences =
-          asHistory((last - entry(1)) & 0xFFFF) | asHistory((entry(1) - entry(2)) & 0xFFFF) << 16;
+      // The step to `last` and the one to the entry before, each with its
+      // high byte first, as the stream has them.
+      const unsigned steps = ((last - entry(0)) & 0xFFFF) | (entry(0) - entry(1)) << 16;
+      const unsigned stepHistory = (steps >> 8 & 0x00FF00FF) | (steps << 8 & 0xFF00FF00);
       if (high) {
         const unsigned low = unsigned(recent_ & 0xFF);
-        history = ((low - last) & 0xFF) | differences << 8;
+        history = ((low - last) & 0xFF) | stepHistory << 8;
         add = std::uint8_t(0 - ((last >> 8) + (low < (last & 0xFF))));  // with the borrow
       } else {
-        history = differences;
+        history = stepHistory;
         add = std::uint8_t(0 - last);
       }
       place = 5 + high;

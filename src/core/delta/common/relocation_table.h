@@ -44,35 +44,36 @@ class RelocationTable {
   // Finds the table from the file's first kHeaderBytes.
   void Read(const std::uint8_t* header) {
     read_ = true;
-    constexpr std::size_t size = kHeaderBytes;
-    const auto half = [&](std::size_t at) { return unsigned(header[at] | header[at + 1] << 8); };
-    const auto word = [&](std::size_t at) {
-      return std::uint32_t(half(at)) | std::uint32_t(half(at + 2)) << 16;
+    const auto word = [header](std::uint32_t at) {
+      return std::uint32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16) |
+             std::uint32_t(header[at + 3]) << 24;
     };
-    if (header[0] != 'M' || header[1] != 'Z') return;
+    if ((word(0) & 0xFFFF) != 0x5A4D) return;  // "MZ"
     const std::uint32_t pe = word(0x3C);
-    if (pe > size - 26 || word(pe) != 0x00004550) return;  // "PE\0\0"
-    const std::size_t optional = pe + 24;                  // its magic tells its layout
-    const bool wide = half(optional) == 0x20B;
-    const std::size_t table = optional + half(pe + 20);
+    if (pe > kHeaderBytes - 64 || word(pe) != 0x00004550) return;  // "PE\0\0"
+    const std::uint32_t optional = pe + 24;                        // its magic tells its layout
+    const bool wide = (word(optional) & 0xFFFF) == 0x20B;
+    const std::uint32_t table = optional + (word(pe + 20) & 0xFFFF);
     // The sixth data directory: the relocations' address and size.
-    const std::size_t directory = optional + (wide ? 112 : 96) + 5 * 8;
-    if (directory + 8 > table || table > size) return;
+    const std::uint32_t directory = optional + (wide ? 112 : 96) + 5 * 8;
+    if (directory + 8 > table || table > kHeaderBytes) return;
     imageLow_ = word(optional + (wide ? 24 : 28));
     imageSize_ = word(optional + 56);
     type_ = wide ? 0xA : 0x3;  // what the first entry is expected to be
     const std::uint32_t address = word(directory);
-    const std::uint32_t bytes = word(directory + 4);
-    for (std::size_t at = table, count = half(pe + 6);
-         count > 0 && at + 40 <= size && sectionCount_ < kMaxSections; --count, at += 40) {
+    for (std::uint32_t at = table, count = word(pe + 6) & 0xFFFF;
+         count > 0 && at + 40 <= kHeaderBytes && sectionCount_ < kMaxSections; --count, at += 40) {
       Section& section = sections_[sectionCount_++];
       section.address = word(at + 12);
       section.size = word(at + 16);
       section.start = word(at + 20);
       const std::uint32_t into = address - section.address;
       if (into < section.size && size_ == 0) {
-        start_ = blockStart_ = blockEnd_ = std::uint64_t(section.start) + into;
+        const std::uint32_t bytes = word(directory + 4);
+        start_ = blockStart_ = blockEnd_ = section.start + into;
         size_ = bytes < section.size - into ? bytes : section.size - into;
+        // Offsets in the table stay far from wrapping around.
+        if (start_ > kLimit || size_ > kLimit - start_) size_ = 0;
       }
     }
   }
@@ -82,66 +83,65 @@ class RelocationTable {
   bool HighByte(std::uint64_t position) const { return ((position - start_) & 1) != 0; }
 
   // The entry expected at `at`, the first byte of one in the table (at or
-  // after the last such call's), kUnknown in a page's header or past the
-  // table. Reads only `output` before `at`.
-  unsigned Expect(std::uint64_t at, OutputBytes& output) {
-    if (at == expectedAt_) return expected_;
-    expectedAt_ = at;
-    expected_ = kUnknown;
-    const auto half = [&](std::uint64_t from) {
+  // after the last such call's), kUnknown in a page's header. Reads only
+  // `output` before `at`.
+  unsigned Expect(std::uint32_t at, OutputBytes& output) {
+    const auto half = [&](std::uint32_t from) {
       return unsigned(output.At(from) | output.At(from + 1) << 8);
     };
-    // The page's list that holds `at`: each list's size comes from its header.
+    // The page's list that holds `at`: each list's size comes from its
+    // header (at least the header's, and not past kLimit).
     for (;;) {
       if (at < blockStart_ + 8) return kUnknown;
       if (blockEnd_ <= blockStart_) {
-        const std::uint32_t listSize = half(blockStart_ + 4) | std::uint32_t(half(blockStart_ + 6))
-                                                                   << 16;
-        blockEnd_ = blockStart_ + (listSize < 8 ? 8 : listSize);
+        const std::uint32_t listSize = half(blockStart_ + 4) | half(blockStart_ + 6) << 16;
+        blockEnd_ = listSize < 8                      ? blockStart_ + 8
+                    : listSize > kLimit - blockStart_ ? kLimit
+                                                      : blockStart_ + listSize;
       }
       if (at < blockEnd_) break;
       blockStart_ = blockEnd_;
     }
-    const std::uint32_t page = half(blockStart_) | std::uint32_t(half(blockStart_ + 2)) << 16;
+    const std::uint32_t page = half(blockStart_) | half(blockStart_ + 2) << 16;
     std::uint32_t from = page;
     if (at >= blockStart_ + 10) {
       const unsigned last = half(at - 2);
       type_ = last >> 12;
       from = page + (last & 0xFFF) + (type_ == 0xA ? 8 : 4);
     }
-    if (from - page >= 0x1000) return expected_ = 0;
     // The next word holding an address is found once however many entries
     // ask for it (the scan from an earlier offset found none before it).
-    if (page != scanPage_ || from < scanFrom_ || from > scanFound_) {
+    if (from - page < 0x1000 && (page != scanPage_ || from < scanFrom_ || from > scanFound_)) {
       scanPage_ = page;
       scanFrom_ = from;
       scanFound_ = Scan(page, from, at, output);
     }
-    return expected_ = scanFound_ - page >= 0x1000 ? 0  // the padding that ends an odd list
-                                                   : type_ << 12 | (scanFound_ - page);
+    return scanFound_ - page >= 0x1000 || from - page >= 0x1000
+               ? 0  // none: the padding that ends a list of an odd count
+               : type_ << 12 | (scanFound_ - page);
   }
 
  private:
+  // Offsets from here on are not in the table.
+  static constexpr std::uint32_t kLimit = 0xFFFF0000u;
+
   // The offset in the image of the first word from offset `from` of `page`
   // on (within the page) that holds an address in the image; page + 0x1000
   // if none does. Reads only output before `at`.
-  std::uint32_t Scan(std::uint32_t page, std::uint32_t from, std::uint64_t at,
+  std::uint32_t Scan(std::uint32_t page, std::uint32_t from, std::uint32_t at,
                      OutputBytes& output) const {
     for (unsigned s = 0; s < sectionCount_; ++s) {
       const Section& section = sections_[s];
       const std::uint32_t into = from - section.address;
       if (page - section.address >= section.size || into >= section.size) continue;
-      const std::uint64_t first = std::uint64_t(section.start) + into;
-      std::uint64_t end = first + (page + 0x1000 - from) + 3;
-      const std::uint64_t sectionEnd = std::uint64_t(section.start) + section.size;
-      if (end > sectionEnd) end = sectionEnd;
-      if (end > at) end = at;
+      const std::uint32_t first = section.start + into;
+      std::uint32_t count = section.size - into;
+      if (count > page + 0x1003 - from) count = page + 0x1003 - from;
+      if (count > at - first) count = first < at ? at - first : 0;
       std::uint32_t word = 0;
-      for (std::uint64_t position = first; position < end; ++position) {
-        word = word >> 8 | std::uint32_t(output.At(position)) << 24;
-        if (position >= first + 3 && word - imageLow_ < imageSize_) {
-          return from + std::uint32_t(position - 3 - first);
-        }
+      for (std::uint32_t k = 0; k < count; ++k) {
+        word = word >> 8 | std::uint32_t(output.At(first + k)) << 24;
+        if (k >= 3 && word - imageLow_ < imageSize_) return from + k - 3;
       }
       break;
     }
@@ -155,19 +155,17 @@ class RelocationTable {
     std::uint32_t start;  // offset in the file
   };
   bool read_ = false;
-  std::uint64_t start_ = 0;
-  std::uint64_t size_ = 0;
+  std::uint32_t start_ = 0;
+  std::uint32_t size_ = 0;
   std::uint32_t imageLow_ = 0;
   std::uint32_t imageSize_ = 0;
   Section sections_[kMaxSections];
   unsigned sectionCount_ = 0;
   // The page list that the last forecast was in: its header's offset and
   // the end of the list (not above the header's: the size is still to read).
-  std::uint64_t blockStart_ = 0;
-  std::uint64_t blockEnd_ = 0;
+  std::uint32_t blockStart_ = 0;
+  std::uint32_t blockEnd_ = 0;
   unsigned type_ = 0;  // of the last entry seen
-  std::uint64_t expectedAt_ = ~std::uint64_t{0};
-  unsigned expected_ = kUnknown;
   // The last scan: of which page, from where, and what it found.
   std::uint32_t scanPage_ = 0;
   std::uint32_t scanFrom_ = 1;
