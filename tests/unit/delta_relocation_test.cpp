@@ -147,12 +147,12 @@ TEST(RelocationTableTest, ForecastsEachEntryFromTheCodeBeforeTheTable) {
   const Program program = MakeProgram(4, 5);
   const std::string image = Image(program.code, program.table);
   RelocationTable table;
-  table.Read(reinterpret_cast<const std::uint8_t*>(image.data()));
+  RecordedOutput output(image);
+  table.Read(output);
   const std::uint64_t start = kCodeAddress + program.code.size();
   ASSERT_TRUE(table.Holds(start));
   ASSERT_FALSE(table.Holds(start - 1));
   ASSERT_FALSE(table.Holds(image.size()));
-  RecordedOutput output(image);
   for (std::size_t list = start; list < image.size();) {
     const std::size_t end =
         list + (std::uint8_t(image[list + 4]) | std::uint8_t(image[list + 5]) << 8);
@@ -192,7 +192,9 @@ TEST(RelocationTableTest, HostileHeadersStayBounded) {
     std::string image = Image(program.code, program.table);
     PutLittleWord(image, c.at, c.value);
     RelocationTable table;
-    table.Read(reinterpret_cast<const std::uint8_t*>(image.data()));
+    RecordedOutput output(image);
+    table.Read(output);
+    EXPECT_LT(output.furthest, RelocationTable::kHeaderBytes);
     const std::uint64_t start = kCodeAddress + program.code.size();
     EXPECT_EQ(table.Holds(start), c.found);
     EXPECT_FALSE(table.Holds(image.size()));
@@ -204,8 +206,8 @@ TEST(RelocationTableTest, HostileHeadersStayBounded) {
     const std::size_t start = kCodeAddress + program.code.size();
     PutLittleWord(image, start + 4, listSize);
     RelocationTable table;
-    table.Read(reinterpret_cast<const std::uint8_t*>(image.data()));
     RecordedOutput output(image);
+    table.Read(output);
     for (std::size_t at = start; at < image.size(); at += 2) {
       table.Expect(std::uint32_t(at), output);
       EXPECT_LT(output.furthest, at);

@@ -226,7 +226,10 @@ class DeltaModelMemory {
 template <class Coder>
 class DeltaGrammar {
  public:
-  DeltaGrammar(Coder& coder, DeltaModels& models) : coder_(coder), m_(models) {}
+  // `output` is the new file as far as it is out: the relocation forecast
+  // reads it.
+  DeltaGrammar(Coder& coder, DeltaModels& models, OutputBytes& output)
+      : coder_(coder), m_(models), output_(output) {}
 
   unsigned Op(unsigned op) {
     const unsigned previous = previousOp_;
@@ -266,6 +269,8 @@ class DeltaGrammar {
   // new file's relocation table, the byte is one of an entry's difference
   // from the entry forecast from the code before it (RelocationTable).
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
+    // The new file's header is read once its first bytes are out.
+    if (relocations_.Wants(position)) relocations_.Read(output_);
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
@@ -301,9 +306,7 @@ class DeltaGrammar {
         const unsigned bytes = entries >> (16 * back);
         return (bytes & 0xFF) << 8 | (bytes >> 8 & 0xFF);
       };
-      const unsigned expected = output_
-                                    ? relocations_.Expect(std::uint32_t(position - high), *output_)
-                                    : RelocationTable::kUnknown;
+      const unsigned expected = relocations_.Expect(std::uint32_t(position - high), output_);
       const unsigned last = expected != RelocationTable::kUnknown ? expected : entry(0);
       // The step to `last` and the one to the entry before, each with its
       // high byte first, as the stream has them.
@@ -492,13 +495,6 @@ class DeltaGrammar {
   // code: literals are modelled on their place in the word.
   void SetWordCode(bool wordCode) { wordCode_ = wordCode; }
 
-  // The new file's header, read once its first bytes are out
-  // (RelocationTable).
-  bool WantsImageHeader(std::uint64_t produced) const { return relocations_.Wants(produced); }
-  void ReadImageHeader(const std::uint8_t* header) { relocations_.Read(header); }
-  // Where relocation entries are forecast from (RelocationTable).
-  void SetOutput(OutputBytes& output) { output_ = &output; }
-
   // Called after a copy with the last eight bytes of the output (the latest
   // in the low byte; 0 for a byte before the start).
   void AfterCopy(std::uint64_t lastEight) { recent_ = lastEight; }
@@ -506,10 +502,10 @@ class DeltaGrammar {
  private:
   Coder& coder_;
   DeltaModels& m_;
+  OutputBytes& output_;
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
   RelocationTable relocations_;  // in the new file
-  OutputBytes* output_ = nullptr;
   // Whether each of the last copied bytes changed, the latest low.
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.

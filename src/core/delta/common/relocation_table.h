@@ -41,13 +41,10 @@ class RelocationTable {
   // bytes: true once.
   bool Wants(std::uint64_t produced) const { return !read_ && produced >= kHeaderBytes; }
 
-  // Finds the table from the file's first kHeaderBytes.
-  void Read(const std::uint8_t* header) {
+  // Finds the table from the file's first kHeaderBytes, all out.
+  void Read(OutputBytes& output) {
     read_ = true;
-    const auto word = [header](std::uint32_t at) {
-      return std::uint32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16) |
-             std::uint32_t(header[at + 3]) << 24;
-    };
+    const auto word = [&output](std::uint32_t at) { return Word(output, at); };
     if ((word(0) & 0xFFFF) != 0x5A4D) return;  // "MZ"
     const std::uint32_t pe = word(0x3C);
     if (pe > kHeaderBytes - 64 || word(pe) != 0x00004550) return;  // "PE\0\0"
@@ -86,15 +83,12 @@ class RelocationTable {
   // after the last such call's), kUnknown in a page's header. Reads only
   // `output` before `at`.
   unsigned Expect(std::uint32_t at, OutputBytes& output) {
-    const auto half = [&](std::uint32_t from) {
-      return unsigned(output.At(from) | output.At(from + 1) << 8);
-    };
     // The page's list that holds `at`: each list's size comes from its
     // header (at least the header's, and not past kLimit).
     for (;;) {
       if (at < blockStart_ + 8) return kUnknown;
       if (blockEnd_ <= blockStart_) {
-        const std::uint32_t listSize = half(blockStart_ + 4) | half(blockStart_ + 6) << 16;
+        const std::uint32_t listSize = Word(output, blockStart_ + 4);
         blockEnd_ = listSize < 8                      ? blockStart_ + 8
                     : listSize > kLimit - blockStart_ ? kLimit
                                                       : blockStart_ + listSize;
@@ -102,10 +96,10 @@ class RelocationTable {
       if (at < blockEnd_) break;
       blockStart_ = blockEnd_;
     }
-    const std::uint32_t page = half(blockStart_) | half(blockStart_ + 2) << 16;
+    const std::uint32_t page = Word(output, blockStart_);
     std::uint32_t from = page;
     if (at >= blockStart_ + 10) {
-      const unsigned last = half(at - 2);
+      const unsigned last = Word(output, at - 4) >> 16;
       type_ = last >> 12;
       from = page + (last & 0xFFF) + (type_ == 0xA ? 8 : 4);
     }
@@ -122,6 +116,14 @@ class RelocationTable {
   }
 
  private:
+  // The four bytes at `at`, the low one first. (One call, not inlined: the
+  // patcher runtime has little room.)
+  [[gnu::noinline]] static std::uint32_t Word(OutputBytes& output, std::uint32_t at) {
+    std::uint32_t value = 0;
+    for (unsigned k = 4; k-- > 0;) value = value << 8 | output.At(at + k);
+    return value;
+  }
+
   // Offsets from here on are not in the table.
   static constexpr std::uint32_t kLimit = 0xFFFF0000u;
 

@@ -141,13 +141,12 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
   DeltaModelMemory models;
-  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models());
-  CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
+  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models(), window);
+  CachedReader oldReader(old);
   TargetMap targets;
   CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
   grammar.SetWordCode(forecast.Arm64());
-  grammar.SetOutput(window);
   std::uint64_t oldEnd = 0;  // where the last old copy ended in the old file
   std::uint64_t newEnd = 0;  // and in the new one
 
@@ -155,11 +154,6 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
     const std::uint64_t remaining = header.newSize - window.Produced();
     switch (grammar.Op(0)) {
       case kOpLiteral: {
-        if (grammar.WantsImageHeader(window.Produced())) {
-          std::uint8_t first[RelocationTable::kHeaderBytes];
-          for (std::size_t k = 0; k < sizeof first; ++k) first[k] = window.At(k);
-          grammar.ReadImageHeader(first);
-        }
         const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
         window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,
                                    window.Produced()));

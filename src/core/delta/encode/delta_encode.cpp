@@ -50,10 +50,9 @@ class DeltaWriter {
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
         encoder_(out),
-        grammar_(encoder_, models_.Models()),
+        grammar_(encoder_, models_.Models(), newOutput_),
         repeats_(newData) {
     grammar_.SetWordCode(forecast_.Arm64());
-    grammar_.SetOutput(newOutput_);
   }
 
   // New bytes [position_, end) with literals and new copies.
@@ -74,7 +73,6 @@ class DeltaWriter {
         if (WorthCopying(next) && next.length > match.length) match = {};
       }
       if (!takeRecent && !WorthCopying(match)) {
-        if (grammar_.WantsImageHeader(position_)) grammar_.ReadImageHeader(new_);
         grammar_.Op(kOpLiteral);
         const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
