@@ -223,7 +223,23 @@ class DeltaModelMemory {
 template <class Coder>
 class DeltaGrammar {
  public:
-  DeltaGrammar(Coder& coder, DeltaModels& models) : coder_(coder), m_(models) {}
+  // `newSize`, the size of the file the stream rebuilds, sets how many rows
+  // of the hashed tables the contexts use (HashedRowBits).
+  DeltaGrammar(Coder& coder, DeltaModels& models, std::uint64_t newSize)
+      : coder_(coder),
+        m_(models),
+        literalColumnBits_(HashedRowBits(newSize, DeltaModels::kLiteralColumnBits)),
+        literalHistoryBits_(HashedRowBits(newSize, DeltaModels::kLiteralHistoryBits)),
+        changeHistoryBits_(HashedRowBits(newSize, DeltaModels::kChangeHistoryBits)) {}
+
+  // A small file has few contexts of each kind: spread over few rows, they
+  // collide little, and the rows stay in the processor's caches, where all
+  // of them would make its decoding wait for memory at nearly every byte.
+  // From 256 rows for a file under 512 KB to the table's own size.
+  static int HashedRowBits(std::uint64_t newSize, int tableBits) {
+    const int bits = int(std::bit_width(newSize)) - 11;
+    return bits < 8 ? 8 : bits > tableBits ? tableBits : bits;
+  }
 
   unsigned Op(unsigned op) {
     const unsigned previous = previousOp_;
@@ -261,6 +277,30 @@ class DeltaGrammar {
   // with the displacement's bytes before it seen as target bytes too; the
   // mixer's weights are chosen by how far into one the byte is.
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
+    const LiteralContext context = LiteralContextAt(oldGuess, position);
+    const auto coded =
+        std::uint8_t(CodeMixedTree(coder_, context.rows, m_.literalMixer.weights + 8 * context.place,
+                                   std::uint8_t(byte + context.add)));
+    byte = std::uint8_t(coded - context.add);
+    recent_ = recent_ << 8 | byte;
+    return byte;
+  }
+
+  // Asks for the first lines of the rows that a literal at `position` would
+  // use, if the last instruction was a literal (literals come in runs):
+  // their wait then overlaps the coding of the next instruction's kind.
+  void PrefetchLiteral(std::uint8_t oldGuess, std::uint64_t position) const {
+    if (previousOp_ != kOpLiteral) return;
+    for (Prob* row : LiteralContextAt(oldGuess, position).rows) __builtin_prefetch(row);
+  }
+
+ private:
+  struct LiteralContext {
+    Prob* rows[DeltaModels::kLiteralInputs];
+    std::uint8_t add;  // added to the byte before coding: a displacement's byte goes as its target's
+    unsigned place;    // the mixer's weight set
+  };
+  LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position) const {
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
@@ -291,21 +331,16 @@ class DeltaGrammar {
     const unsigned column =
         ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
          0x9E3779B1u) >>
-        (32 - DeltaModels::kLiteralColumnBits);
+        (32 - literalColumnBits_);
     const unsigned two =
-        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
-    Prob* const rows[DeltaModels::kLiteralInputs] = {
-        m_.literalAfter[previous],   m_.literalAfterTwo[two],
-        m_.literalOverOld[oldGuess], m_.literalSkipOne[(history >> 8) & 0xFF],
-        m_.literalColumn[column],
-    };
-    const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * place, std::uint8_t(byte + add)));
-    byte = std::uint8_t(coded - add);
-    recent_ = recent_ << 8 | byte;
-    return byte;
+        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
+    return {{m_.literalAfter[previous], m_.literalAfterTwo[two], m_.literalOverOld[oldGuess],
+             m_.literalSkipOne[(history >> 8) & 0xFF], m_.literalColumn[column]},
+            add,
+            place};
   }
 
+ public:
   // The shift of an old copy from the end of the previous one.
   std::int64_t Shift(std::int64_t shift) {
     if (coder_.Bit(m_.shiftIsZero, shift == 0)) return 0;
@@ -359,10 +394,10 @@ class DeltaGrammar {
     // gave a little more, at code the 32-bit patcher runtime has no room for.)
     const unsigned column =
         (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
-        (32 - DeltaModels::kChangeHistoryBits);
+        (32 - changeHistoryBits_);
     const unsigned history =
         ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
-        ((1u << DeltaModels::kChangeHistoryBits) - 1);
+        ((1u << changeHistoryBits_) - 1);
     Prob* const rows[DeltaModels::kChangeInputs] = {
         m_.changeAfterPrevious[adjacent << 8 | previousChange_],
         m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
@@ -464,6 +499,9 @@ class DeltaGrammar {
  private:
   Coder& coder_;
   DeltaModels& m_;
+  int literalColumnBits_;
+  int literalHistoryBits_;
+  int changeHistoryBits_;
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
   // Whether each of the last copied bytes changed, the latest low.
