@@ -119,7 +119,7 @@ class CopyForecast {
   // The expected byte at offset `i` of the copy: i < length, and either the
   // next byte to pass or within the last LookAhead.
   std::uint8_t At(std::uint64_t i) {
-    PrepareUpTo(i + 1);
+    if (i >= ready_) PrepareUpTo(i + 1);
     return expected_[i % kRing];
   }
 

@@ -226,10 +226,25 @@ class DeltaModelMemory {
 template <class Coder>
 class DeltaGrammar {
  public:
-  // `output` is the new file as far as it is out: the relocation forecast
-  // reads it.
-  DeltaGrammar(Coder& coder, DeltaModels& models, OutputBytes& output)
-      : coder_(coder), m_(models), output_(output) {}
+  // `newSize`, the size of the file the stream rebuilds, sets how many rows
+  // of the hashed tables the contexts use (HashedRowBits); `output` is that
+  // file as far as it is out, which the relocation forecast reads.
+  DeltaGrammar(Coder& coder, DeltaModels& models, std::uint64_t newSize, OutputBytes& output)
+      : coder_(coder),
+        m_(models),
+        output_(output),
+        literalColumnBits_(HashedRowBits(newSize, DeltaModels::kLiteralColumnBits)),
+        literalHistoryBits_(HashedRowBits(newSize, DeltaModels::kLiteralHistoryBits)),
+        changeHistoryBits_(HashedRowBits(newSize, DeltaModels::kChangeHistoryBits)) {}
+
+  // A small file has few contexts of each kind: spread over few rows, they
+  // collide little, and the rows stay in the processor's caches, where all
+  // of them would make its decoding wait for memory at nearly every byte.
+  // From 256 rows for a file under 512 KB to the table's own size.
+  static int HashedRowBits(std::uint64_t newSize, int tableBits) {
+    const int bits = int(std::bit_width(newSize)) - 11;
+    return bits < 8 ? 8 : bits > tableBits ? tableBits : bits;
+  }
 
   unsigned Op(unsigned op) {
     const unsigned previous = previousOp_;
@@ -269,8 +284,43 @@ class DeltaGrammar {
   // new file's relocation table, the byte is one of an entry's difference
   // from the entry forecast from the code before it (RelocationTable).
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
-    // The new file's header is read once its first bytes are out.
+    // The new file's header is read once its first bytes are out; a
+    // forecast (which reads the output and keeps state) only here, where
+    // encoder and decoder both come, never for a prefetch.
     if (relocations_.Wants(position)) relocations_.Read(output_);
+    const unsigned expected =
+        relocations_.Holds(position)
+            ? relocations_.Expect(std::uint32_t(position - relocations_.HighByte(position)),
+                                  output_)
+            : RelocationTable::kUnknown;
+    const LiteralContext context = LiteralContextAt(oldGuess, position, expected);
+    const auto coded = std::uint8_t(CodeMixedTree(coder_, context.rows,
+                                                  m_.literalMixer.weights + 8 * context.place,
+                                                  std::uint8_t(byte + context.add)));
+    byte = std::uint8_t(coded - context.add);
+    recent_ = recent_ << 8 | byte;
+    return byte;
+  }
+
+  // Asks for the first lines of the rows that a literal at `position` would
+  // use, if the last instruction was a literal (literals come in runs):
+  // their wait then overlaps the coding of the next instruction's kind.
+  void PrefetchLiteral(std::uint8_t oldGuess, std::uint64_t position) const {
+    if (previousOp_ != kOpLiteral || relocations_.Holds(position)) return;
+    for (Prob* row : LiteralContextAt(oldGuess, position, RelocationTable::kUnknown).rows)
+      __builtin_prefetch(row);
+  }
+
+ private:
+  struct LiteralContext {
+    Prob* rows[DeltaModels::kLiteralInputs];
+    std::uint8_t
+        add;         // added to the byte before coding: a displacement's byte goes as its target's
+    unsigned place;  // the mixer's weight set
+  };
+  // `expected`: the relocation entry forecast, if `position` is in the table.
+  LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position,
+                                  unsigned expected) const {
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
@@ -306,7 +356,6 @@ class DeltaGrammar {
         const unsigned bytes = entries >> (16 * back);
         return (bytes & 0xFF) << 8 | (bytes >> 8 & 0xFF);
       };
-      const unsigned expected = relocations_.Expect(std::uint32_t(position - high), output_);
       const unsigned last = expected != RelocationTable::kUnknown ? expected : entry(0);
       // The step to `last` and the one to the entry before, each with its
       // high byte first, as the stream has them.
@@ -329,21 +378,15 @@ class DeltaGrammar {
     const unsigned column =
         ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
          0x9E3779B1u) >>
-        (32 - DeltaModels::kLiteralColumnBits);
-    const unsigned two =
-        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - DeltaModels::kLiteralHistoryBits);
-    Prob* const rows[DeltaModels::kLiteralInputs] = {
-        m_.literalAfter[previous],   m_.literalAfterTwo[two],
-        m_.literalOverOld[oldGuess], m_.literalSkipOne[(history >> 8) & 0xFF],
-        m_.literalColumn[column],
-    };
-    const auto coded = std::uint8_t(
-        CodeMixedTree(coder_, rows, m_.literalMixer.weights + 8 * place, std::uint8_t(byte + add)));
-    byte = std::uint8_t(coded - add);
-    recent_ = recent_ << 8 | byte;
-    return byte;
+        (32 - literalColumnBits_);
+    const unsigned two = (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
+    return {{m_.literalAfter[previous], m_.literalAfterTwo[two], m_.literalOverOld[oldGuess],
+             m_.literalSkipOne[(history >> 8) & 0xFF], m_.literalColumn[column]},
+            add,
+            place};
   }
 
+ public:
   // The shift of an old copy from the end of the previous one.
   std::int64_t Shift(std::int64_t shift) {
     if (coder_.Bit(m_.shiftIsZero, shift == 0)) return 0;
@@ -397,10 +440,10 @@ class DeltaGrammar {
     // gave a little more, at code the 32-bit patcher runtime has no room for.)
     const unsigned column =
         (recentDifferences_ >> 24 | (recentDifferences_ >> 8 & 0xFF00)) * 0x9E3779B1u >>
-        (32 - DeltaModels::kChangeHistoryBits);
+        (32 - changeHistoryBits_);
     const unsigned history =
         ((unsigned(previousChange_) << 4 ^ unsigned(olderChange_) * 0x9E5u) ^ adjacent) &
-        ((1u << DeltaModels::kChangeHistoryBits) - 1);
+        ((1u << changeHistoryBits_) - 1);
     Prob* const rows[DeltaModels::kChangeInputs] = {
         m_.changeAfterPrevious[adjacent << 8 | previousChange_],
         m_.changeOverOld[adjacent << 8 | (oldBytes & 0xFF)],
@@ -503,6 +546,9 @@ class DeltaGrammar {
   Coder& coder_;
   DeltaModels& m_;
   OutputBytes& output_;
+  int literalColumnBits_;
+  int literalHistoryBits_;
+  int changeHistoryBits_;
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
   RelocationTable relocations_;  // in the new file

@@ -6,7 +6,7 @@ namespace mw::delta {
 // and store them in the file.
 [[gnu::noinline]] SquashTable::SquashTable() {
   for (int x = -kStretchLimit; x <= kStretchLimit; ++x)
-    values[x + kStretchLimit] = InterpolatedSquash(x);
+    values[x + kStretchLimit] = std::uint16_t(InterpolatedSquash(x) - (x > 0));
 }
 
 [[gnu::noinline]] StretchTable::StretchTable() {

@@ -34,13 +34,14 @@ constexpr int InterpolatedSquash(int x) {
 // program's file, a seventh of the patcher runtime.
 struct SquashTable {
   SquashTable();
-  std::array<std::int32_t, 2 * kStretchLimit + 1> values;
+  // Less one above the middle, so that every value fits in 16 bits.
+  std::array<std::uint16_t, 2 * kStretchLimit + 1> values;
 };
 extern const SquashTable kSquash;
 
 inline int Squash(int x) {
   x = x > kStretchLimit ? kStretchLimit : x < -kStretchLimit ? -kStretchLimit : x;
-  return kSquash.values[x + kStretchLimit];
+  return kSquash.values[x + kStretchLimit] + (x > 0);
 }
 
 // The inverse of Squash in steps of 16.

@@ -142,7 +142,7 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   RangeDecoder decoder(in);
   DeltaModelMemory models;
   OutputWindow window(out, header.newSize);
-  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models(), window);
+  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models(), header.newSize, window);
   CachedReader oldReader(old);
   TargetMap targets;
   CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
@@ -152,13 +152,14 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
 
   while (window.Produced() < header.newSize) {
     const std::uint64_t remaining = header.newSize - window.Produced();
+    // The old byte where the last old copy would have gone on.
+    const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
+    const std::uint8_t oldGuess = guess < header.oldSize ? oldReader.At(guess) : 0;
+    grammar.PrefetchLiteral(oldGuess, window.Produced());
     switch (grammar.Op(0)) {
-      case kOpLiteral: {
-        const std::uint64_t guess = oldEnd + (window.Produced() - newEnd);
-        window.Put(grammar.Literal(0, guess < header.oldSize ? oldReader.At(guess) : 0,
-                                   window.Produced()));
+      case kOpLiteral:
+        window.Put(grammar.Literal(0, oldGuess, window.Produced()));
         break;
-      }
       case kOpNewCopy: {
         const std::uint64_t length = grammar.NewCopyLength(0);
         const std::uint64_t distance = grammar.NewCopyDistance(0, length);

@@ -50,7 +50,7 @@ class DeltaWriter {
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
         encoder_(out),
-        grammar_(encoder_, models_.Models(), newOutput_),
+        grammar_(encoder_, models_.Models(), newData.size(), newOutput_),
         repeats_(newData) {
     grammar_.SetWordCode(forecast_.Arm64());
   }
