@@ -294,9 +294,9 @@ class DeltaGrammar {
                                   output_)
             : RelocationTable::kUnknown;
     const LiteralContext context = LiteralContextAt(oldGuess, position, expected);
-    const auto coded = std::uint8_t(CodeMixedTree(coder_, context.rows,
-                                                  m_.literalMixer.weights + 8 * context.place,
-                                                  std::uint8_t(byte + context.add)));
+    const auto coded =
+        std::uint8_t(CodeMixedTree(coder_, context.rows, m_.literalMixer.weights + 8 * context.place,
+                                   std::uint8_t(byte + context.add)));
     byte = std::uint8_t(coded - context.add);
     recent_ = recent_ << 8 | byte;
     return byte;
