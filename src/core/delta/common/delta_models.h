@@ -502,7 +502,7 @@ class DeltaGrammar {
     recentDifferences_ = 0;
     return true;
   }
-  static constexpr std::uint32_t kRunStart = 64;
+  static constexpr std::uint32_t kRunStart = 32;
   static constexpr unsigned kRunBlock = 32;
 
   // One byte of an old copy as its difference from the old byte under it
