@@ -82,8 +82,8 @@ class Mix {
   // `rate` scales the step of the weights towards the bit that came.
   void Learn(int bit, int rate) {
     const int error = (bit == 0 ? 65535 : 0) - mixed_;
-    // A confident right guess teaches little; skipping it saves time in
-    // long unchanged stretches.
+    // A right guess within about 3% of certainty teaches little; skipping
+    // it saves time, and patches came out a little smaller too.
     if (error < kNegligibleError && error > -kNegligibleError) return;
     for (int i = 0; i < Inputs; ++i) {
       // Bounded so that no stream, however made, can overflow a weight.
@@ -94,7 +94,7 @@ class Mix {
 
  private:
   static constexpr std::int32_t kMaxWeight = 16 << 16;
-  static constexpr int kNegligibleError = 256;
+  static constexpr int kNegligibleError = 2048;
 
   std::int32_t* weights_;
   int stretched_[Inputs] = {};
