@@ -77,11 +77,13 @@ inline void AdaptProbability(Prob& probability, int bit) {
 
 // Like AdaptProbability, but able to come as close to certainty as a
 // probability can: for the mixer's inputs that are nearly always right.
+// Each step moves it 1/2^Shift of the way.
+template <int Shift = kProbShift>
 inline void AdaptFine(Prob& probability, int bit) {
-  constexpr std::uint32_t kRoundUp = (1 << kProbShift) - 1;
+  constexpr std::uint32_t kRoundUp = (1 << Shift) - 1;
   const std::uint32_t p = probability.Get();
-  probability.Set(bit == 0 ? p + ((65535 - p + kRoundUp) >> kProbShift)
-                           : p - ((p - 1 + kRoundUp) >> kProbShift));
+  probability.Set(bit == 0 ? p + ((65535 - p + kRoundUp) >> Shift)
+                           : p - ((p - 1 + kRoundUp) >> Shift));
 }
 
 // How much of the output the decoder keeps for new copies; the encoder's
@@ -129,21 +131,26 @@ struct NumberModel {
 };
 
 // One bit as the logistic mix of `Inputs` adaptive estimates, which then
-// learn it, as do the weights. Always inlined: it runs for nearly every byte.
-template <int Inputs, class Coder>
+// learn it (at AdaptFine's `Shift`), as do the weights. Always inlined: it
+// runs for nearly every byte.
+template <int Inputs, int Shift = kProbShift, class Coder>
 [[gnu::always_inline]] inline int CodeMixedBit(Coder& coder, Prob* const (&inputs)[Inputs],
                                                std::int32_t* weights, int bit) {
   Mix<Inputs> mix(weights);
   for (int input = 0; input < Inputs; ++input) mix.Add(input, inputs[input]->Get());
   bit = coder.FixedBit(ToCoderProbability(mix.Predict()), bit);
   mix.Learn(bit, 2);
-  for (int input = 0; input < Inputs; ++input) AdaptFine(*inputs[input], bit);
+  for (int input = 0; input < Inputs; ++input) AdaptFine<Shift>(*inputs[input], bit);
   return bit;
 }
 
 // A bit tree whose every bit is the logistic mix of one estimate from each
 // of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
-// among those from `weights`.
+// among those from `weights`. The nodes learn twice as fast as the mixer's
+// other inputs: a hashed row serves many contexts in turn, and a literal or
+// changed value follows the code around it more than its long-run average
+// (patches of most programs 1-2% smaller than at the common rate).
+inline constexpr int kTreeShift = kProbShift - 1;
 template <int Inputs, class Coder>
 unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (*weights)[Inputs],
                        unsigned value) {
@@ -159,7 +166,7 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
     }
     Prob* nodes[Inputs];
     for (int input = 0; input < Inputs; ++input) nodes[input] = &rows[input][node];
-    const int bit = CodeMixedBit(coder, nodes, weights[7 - i], int(value >> i) & 1);
+    const int bit = CodeMixedBit<Inputs, kTreeShift>(coder, nodes, weights[7 - i], int(value >> i) & 1);
     node = node * 2 + unsigned(bit);
   }
   return node - 256;
