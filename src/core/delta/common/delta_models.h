@@ -321,9 +321,8 @@ class DeltaGrammar {
  private:
   struct LiteralContext {
     Prob* rows[DeltaModels::kLiteralInputs];
-    std::uint8_t
-        add;         // added to the byte before coding: a displacement's byte goes as its target's
-    unsigned place;  // the mixer's weight set
+    std::uint8_t add;  // added to the byte before coding: a displacement's byte goes as its target's
+    unsigned place;    // the mixer's weight set
   };
   // `expected`: the relocation entry forecast, if `position` is in the table.
   LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position,
@@ -386,7 +385,8 @@ class DeltaGrammar {
         ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
          0x9E3779B1u) >>
         (32 - literalColumnBits_);
-    const unsigned two = (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
+    const unsigned two =
+        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
     return {{m_.literalAfter[previous], m_.literalAfterTwo[two], m_.literalOverOld[oldGuess],
              m_.literalSkipOne[(history >> 8) & 0xFF], m_.literalColumn[column]},
             add,
