@@ -8,7 +8,9 @@
 //             back, the same field of a table's previous records) and on
 //             the old byte where the last old copy would have gone on; the
 //             bytes of a branch's displacement as those of the target it
-//             reaches
+//             reaches; an entry of a program's relocation table as its
+//             difference from the next address that the output's code
+//             holds
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -39,6 +41,7 @@
 #include <utility>
 
 #include "core/delta/common/logistic_mix.h"
+#include "core/delta/common/relocation_table.h"
 #include "platform/page_block.h"
 
 namespace mw::delta {
@@ -185,7 +188,7 @@ struct DeltaModels {
   alignas(kRowAlignment) Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   alignas(kRowAlignment) Prob literalOverOld[256][256];
   alignas(kRowAlignment) Prob literalSkipOne[256][256];
-  MixerWeights<kLiteralInputs, 8 * 5> literalMixer;
+  MixerWeights<kLiteralInputs, 8 * 7> literalMixer;
   static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
   alignas(kRowAlignment) Prob changeAfterPrevious[512][256];
@@ -231,10 +234,12 @@ template <class Coder>
 class DeltaGrammar {
  public:
   // `newSize`, the size of the file the stream rebuilds, sets how many rows
-  // of the hashed tables the contexts use (HashedRowBits).
-  DeltaGrammar(Coder& coder, DeltaModels& models, std::uint64_t newSize)
+  // of the hashed tables the contexts use (HashedRowBits); `output` is that
+  // file as far as it is out, which the relocation forecast reads.
+  DeltaGrammar(Coder& coder, DeltaModels& models, std::uint64_t newSize, OutputBytes& output)
       : coder_(coder),
         m_(models),
+        output_(output),
         literalColumnBits_(HashedRowBits(newSize, DeltaModels::kLiteralColumnBits)),
         literalHistoryBits_(HashedRowBits(newSize, DeltaModels::kLiteralHistoryBits)),
         changeHistoryBits_(HashedRowBits(newSize, DeltaModels::kChangeHistoryBits)) {}
@@ -282,9 +287,20 @@ class DeltaGrammar {
   // displacement (DisplacementBytesOut), the byte is coded as that of the
   // target it reaches, which calls to one function from many places repeat,
   // with the displacement's bytes before it seen as target bytes too; the
-  // mixer's weights are chosen by how far into one the byte is.
+  // mixer's weights are chosen by how far into one the byte is. Within the
+  // new file's relocation table, the byte is one of an entry's difference
+  // from the entry forecast from the code before it (RelocationTable).
   std::uint8_t Literal(std::uint8_t byte, std::uint8_t oldGuess, std::uint64_t position) {
-    const LiteralContext context = LiteralContextAt(oldGuess, position);
+    // The new file's header is read once its first bytes are out; a
+    // forecast (which reads the output and keeps state) only here, where
+    // encoder and decoder both come, never for a prefetch.
+    if (relocations_.Wants(position)) relocations_.Read(output_);
+    const unsigned expected =
+        relocations_.Holds(position)
+            ? relocations_.Expect(std::uint32_t(position - relocations_.HighByte(position)),
+                                  output_)
+            : RelocationTable::kUnknown;
+    const LiteralContext context = LiteralContextAt(oldGuess, position, expected);
     const auto coded =
         std::uint8_t(CodeMixedTree(coder_, context.rows, m_.literalMixer.weights + 8 * context.place,
                                    std::uint8_t(byte + context.add)));
@@ -297,8 +313,9 @@ class DeltaGrammar {
   // use, if the last instruction was a literal (literals come in runs):
   // their wait then overlaps the coding of the next instruction's kind.
   void PrefetchLiteral(std::uint8_t oldGuess, std::uint64_t position) const {
-    if (previousOp_ != kOpLiteral) return;
-    for (Prob* row : LiteralContextAt(oldGuess, position).rows) __builtin_prefetch(row);
+    if (previousOp_ != kOpLiteral || relocations_.Holds(position)) return;
+    for (Prob* row : LiteralContextAt(oldGuess, position, RelocationTable::kUnknown).rows)
+      __builtin_prefetch(row);
   }
 
  private:
@@ -307,14 +324,16 @@ class DeltaGrammar {
     std::uint8_t add;  // added to the byte before coding: a displacement's byte goes as its target's
     unsigned place;    // the mixer's weight set
   };
-  LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position) const {
+  // `expected`: the relocation entry forecast, if `position` is in the table.
+  LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position,
+                                  unsigned expected) const {
     const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
     // In code of 4-byte words, a byte's place in its word tells what it
     // holds (an opcode's bits, a register, an offset): it takes the place of
     // the displacement's in the contexts and the choice of weights.
-    const unsigned place = wordCode_ ? unsigned(position & 3) : done;
+    unsigned place = wordCode_ ? unsigned(position & 3) : done;
     unsigned field = wordCode_ ? (place + 5) << 24 : 0;
     if (done < 4) {
       const auto end = std::uint32_t(position + 4 - done);
@@ -331,6 +350,33 @@ class DeltaGrammar {
         history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
                                                                      << (8 * (done - 1 - t));
       field = (done + 1) << 24;
+    }
+    if (relocations_.Holds(position)) {
+      // An entry of the relocation table: its bytes go as those of its
+      // difference from the entry forecast (RelocationTable::Expect), or
+      // where there is none from the entry before.
+      const unsigned high = relocations_.HighByte(position);
+      // The last two entries, as the stream has them (high bytes first).
+      const auto entries = std::uint32_t(high ? recent_ >> 8 : recent_);
+      const auto entry = [entries](unsigned back) {
+        const unsigned bytes = entries >> (16 * back);
+        return (bytes & 0xFF) << 8 | (bytes >> 8 & 0xFF);
+      };
+      const unsigned last = expected != RelocationTable::kUnknown ? expected : entry(0);
+      // The step to `last` and the one to the entry before, each with its
+      // high byte first, as the stream has them.
+      const unsigned steps = ((last - entry(0)) & 0xFFFF) | (entry(0) - entry(1)) << 16;
+      const unsigned stepHistory = (steps >> 8 & 0x00FF00FF) | (steps << 8 & 0xFF00FF00);
+      if (high) {
+        const unsigned low = unsigned(recent_ & 0xFF);
+        history = ((low - last) & 0xFF) | stepHistory << 8;
+        add = std::uint8_t(0 - ((last >> 8) + (low < (last & 0xFF))));  // with the borrow
+      } else {
+        history = stepHistory;
+        add = std::uint8_t(0 - last);
+      }
+      place = 5 + high;
+      field = (9 + high + (expected != RelocationTable::kUnknown ? 2 : 0)) << 24;
     }
     const unsigned previous = history & 0xFF;
     // The bytes four and eight back: the same field of the previous records
@@ -506,11 +552,13 @@ class DeltaGrammar {
  private:
   Coder& coder_;
   DeltaModels& m_;
+  OutputBytes& output_;
   int literalColumnBits_;
   int literalHistoryBits_;
   int changeHistoryBits_;
   unsigned previousOp_ = kOpLiteral;
   bool wordCode_ = false;
+  RelocationTable relocations_;  // in the new file
   // Whether each of the last copied bytes changed, the latest low.
   std::uint32_t changePattern_ = 0;
   // The differences of the last four copied bytes, the latest low.

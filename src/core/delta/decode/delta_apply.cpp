@@ -21,7 +21,7 @@ namespace {
 
 // The new file's last kNewWindow bytes, for new copies; bytes leave for the
 // sink, and the hash, in blocks as the ring wraps and at the end.
-class OutputWindow {
+class OutputWindow final : public OutputBytes {
  public:
   // A small new file needs no more ring than its own size (a power of two, so
   // that positions wrap by a mask).
@@ -68,6 +68,19 @@ class OutputWindow {
     }
   }
   std::uint64_t Produced() const { return produced_; }
+  // A byte put before: from the ring while it still holds it, else back
+  // from the sink, to which it has then left (a piece at a time: the
+  // relocation forecast reads code front to back).
+  std::uint8_t At(std::uint64_t position) override {
+    if (produced_ - position <= mask_ + 1) return ring_.Data()[position & mask_];
+    const std::uint64_t piece = position & ~std::uint64_t{sizeof earlier_ - 1};
+    if (piece != earlierAt_) {
+      // Whole pieces leave: flushes come at multiples of their size.
+      sink_.ReadBack(piece, earlier_, sizeof earlier_);
+      earlierAt_ = piece;
+    }
+    return earlier_[position - piece];
+  }
   // The last eight bytes put, the latest in the low byte (0 before the start).
   std::uint64_t LastEight() const {
     std::uint64_t bytes = 0;
@@ -97,6 +110,8 @@ class OutputWindow {
   std::uint64_t produced_ = 0;
   std::uint64_t flushed_ = 0;
   Sha256 hash_;
+  std::uint8_t earlier_[1 << 12];
+  std::uint64_t earlierAt_ = 1;  // the offset of the piece in earlier_; 1: none
 };
 
 }  // namespace
@@ -126,9 +141,9 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
   SequentialReader in(patch, checked.payloadOffset);
   RangeDecoder decoder(in);
   DeltaModelMemory models;
-  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models(), header.newSize);
-  CachedReader oldReader(old);
   OutputWindow window(out, header.newSize);
+  DeltaGrammar<RangeDecoder> grammar(decoder, models.Models(), header.newSize, window);
+  CachedReader oldReader(old);
   TargetMap targets;
   CopyForecast<CachedReader> forecast(oldReader, header.oldSize, targets);
   grammar.SetWordCode(forecast.Arm64());

@@ -50,7 +50,7 @@ class DeltaWriter {
         new_(reinterpret_cast<const std::uint8_t*>(newData.data())),
         oldSize_(oldData.size()),
         encoder_(out),
-        grammar_(encoder_, models_.Models(), newData.size()),
+        grammar_(encoder_, models_.Models(), newData.size(), newOutput_),
         repeats_(newData) {
     grammar_.SetWordCode(forecast_.Arm64());
   }
@@ -170,8 +170,15 @@ class DeltaWriter {
     return bytes;
   }
 
+  struct NewOutput final : OutputBytes {
+    explicit NewOutput(const std::uint8_t* bytes) : bytes(bytes) {}
+    std::uint8_t At(std::uint64_t position) override { return bytes[position]; }
+    const std::uint8_t* bytes;
+  };
+
   const std::uint8_t* old_;
   const std::uint8_t* new_;
+  NewOutput newOutput_{new_};
   std::uint64_t oldSize_;
   RangeEncoder encoder_;
   DeltaModelMemory models_;
