@@ -499,7 +499,11 @@ class DeltaGrammar {
     const std::uint32_t level = (sinceChange_ - kRunStart) / kRunBlock;
     const unsigned gap = lastGap_ < 8 ? 0 : lastGap_ < 32 ? 1 : lastGap_ < 128 ? 2 : 3;
     const unsigned context = unsigned(level < 3 ? level : 3) << 3 | gap << 1 | lastBlockChanged_;
-    lastBlockChanged_ = !coder_.Bit(m_.blockUnchanged[context], unchanged);
+    // Adapted finely: in a file that hardly changed, millions of blocks are
+    // unchanged, and each costs what the probability lacks of certainty.
+    Prob& probability = m_.blockUnchanged[context];
+    lastBlockChanged_ = !coder_.FixedBit(ToCoderProbability(int(probability.Get())), unchanged);
+    AdaptFine(probability, !lastBlockChanged_);
     if (lastBlockChanged_) {
       changedBlockLeft_ = kRunBlock;  // its bytes go one by one
       return false;
