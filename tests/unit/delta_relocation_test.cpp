@@ -135,9 +135,11 @@ class RecordedOutput final : public OutputBytes {
   explicit RecordedOutput(std::string bytes) : bytes_(std::move(bytes)) {}
   std::uint8_t At(std::uint64_t position) override {
     furthest = std::max(furthest, position);
+    ++reads;
     return position < bytes_.size() ? std::uint8_t(bytes_[position]) : 0;
   }
   std::uint64_t furthest = 0;
+  std::uint64_t reads = 0;
 
  private:
   std::string bytes_;
@@ -213,6 +215,35 @@ TEST(RelocationTableTest, HostileHeadersStayBounded) {
       EXPECT_LT(output.furthest, at);
     }
   }
+}
+
+// A made-up table of one-entry lists for two pages of code without a
+// single address, in turn: each forecast would scan a whole page again. The
+// bytes read stay within the scan budget, not 4 KB per entry.
+TEST(RelocationTableTest, ForecastsOfAMadeUpTableReadABoundedAmount) {
+  const Program noAddresses = MakeProgram(2, 7);
+  std::string code = noAddresses.code;
+  for (std::uint32_t offset = 0; offset + 4 <= code.size(); offset += 4)
+    PutLittleWord(code, offset, 0x3F3F3F3F);  // no address has such a top byte
+  constexpr std::uint32_t kLists = 4000;
+  std::string table;
+  for (std::uint32_t list = 0; list < kLists; ++list) {
+    std::string entry(10, '\0');
+    PutLittleWord(entry, 0, kCodeAddress + (list % 2) * 0x1000);
+    PutLittleWord(entry, 4, 10);
+    entry[8] = char(0x00);
+    entry[9] = char(0x30);
+    table += entry;
+  }
+  const std::string image = Image(code, table);
+  RelocationTable relocations;
+  RecordedOutput output(image);
+  relocations.Read(output);
+  const std::size_t start = kCodeAddress + code.size();
+  ASSERT_TRUE(relocations.Holds(start));
+  for (std::size_t list = start; list < image.size(); list += 10)
+    EXPECT_EQ(relocations.Expect(std::uint32_t(list + 8), output), 0u);  // no address found
+  EXPECT_LT(output.reads, 65536 + kLists * 100) << output.reads;
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ class RelocationTable {
       blockStart_ = blockEnd_;
     }
     const std::uint32_t page = Word(output, blockStart_);
+    if (scanBudget_ < kMaxScanBudget) scanBudget_ += kScanPerForecast;
     std::uint32_t from = page;
     if (at >= blockStart_ + 10) {
       const unsigned last = Word(output, at - 4) >> 16;
@@ -129,9 +130,10 @@ class RelocationTable {
 
   // The offset in the image of the first word from offset `from` of `page`
   // on (within the page) that holds an address in the image; page + 0x1000
-  // if none does. Reads only output before `at`.
+  // if none does or the scan budget runs out first. Reads only output
+  // before `at`.
   std::uint32_t Scan(std::uint32_t page, std::uint32_t from, std::uint32_t at,
-                     OutputBytes& output) const {
+                     OutputBytes& output) {
     for (unsigned s = 0; s < sectionCount_; ++s) {
       const Section& section = sections_[s];
       const std::uint32_t into = from - section.address;
@@ -140,16 +142,29 @@ class RelocationTable {
       std::uint32_t count = section.size - into;
       if (count > page + 0x1003 - from) count = page + 0x1003 - from;
       if (count > at - first) count = first < at ? at - first : 0;
+      if (count > scanBudget_) count = scanBudget_;
       std::uint32_t word = 0;
       for (std::uint32_t k = 0; k < count; ++k) {
         word = word >> 8 | std::uint32_t(output.At(first + k)) << 24;
-        if (k >= 3 && word - imageLow_ < imageSize_) return from + k - 3;
+        if (k >= 3 && word - imageLow_ < imageSize_) {
+          scanBudget_ -= k + 1;
+          return from + k - 3;
+        }
       }
+      scanBudget_ -= count;
       break;
     }
     return page + 0x1000;
   }
 
+  // Bytes the forecasts may still scan; each forecast adds kScanPerForecast.
+  // A real table's entries name words a few dozen bytes apart, and a page
+  // with few of them borrows from the others; a made-up one whose every
+  // entry had a whole page scanned would make each two bytes of the table
+  // read 4 KB of output.
+  static constexpr std::uint32_t kScanPerForecast = 64;
+  static constexpr std::uint32_t kMaxScanBudget = 1u << 30;
+  std::uint32_t scanBudget_ = 1u << 16;
   static constexpr unsigned kMaxSections = 16;
   struct Section {
     std::uint32_t address;
