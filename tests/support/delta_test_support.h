@@ -1,6 +1,8 @@
 // Helpers shared by the tests of the patch compiler's coding.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -8,6 +10,7 @@
 
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
+#include "core/delta/encode/delta_encode.h"
 
 namespace mw::test {
 
@@ -26,6 +29,25 @@ inline std::string ApplyPatch(const std::string& oldData, const std::string& pat
   delta::StringSink out;
   delta::ApplyDelta(oldSource, patchSource, out);
   return out.Bytes();
+}
+
+// An old and a new version of a file.
+struct FilePair {
+  std::string oldData;
+  std::string newData;
+};
+
+// Expects the patch of each pair to rebuild its new file, and that of
+// `modelled` to be more than `saving` bytes smaller than that of `plain`:
+// what a model of the first kind of file saves on the same change elsewhere.
+inline void ExpectPatchSaves(const FilePair& modelled, const FilePair& plain,
+                             std::size_t saving) {
+  const std::string modelledPatch = delta::CreateDelta(modelled.oldData, modelled.newData);
+  const std::string plainPatch = delta::CreateDelta(plain.oldData, plain.newData);
+  EXPECT_EQ(ApplyPatch(modelled.oldData, modelledPatch), modelled.newData);
+  EXPECT_EQ(ApplyPatch(plain.oldData, plainPatch), plain.newData);
+  EXPECT_LT(modelledPatch.size() + saving, plainPatch.size())
+      << modelledPatch.size() << " against " << plainPatch.size();
 }
 
 // Writes `value` as four bytes at `at`, the low one first.

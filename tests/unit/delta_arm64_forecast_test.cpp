@@ -84,10 +84,7 @@ std::uint32_t BranchAndLink(std::size_t from, std::size_t to) {
   return 0x94000000 | (std::uint32_t((to - from) / 4) & 0x03FFFFFF);
 }
 
-struct Pair {
-  std::string oldData;
-  std::string newData;
-};
+using Pair = test::FilePair;
 constexpr int kSites = 120;
 constexpr std::size_t kInsertedWords = 25;
 
@@ -175,15 +172,8 @@ TEST(Arm64ForecastTest, CallsToCalleesThatStayedAreExpectedReAimed) {
 }
 
 TEST(Arm64ForecastTest, MovedCallsRoundTripAndCostLessThanInAnX64Image) {
-  const Calls arm = MovedCallers(kArm64);
-  const Calls x64 = MovedCallers(kX64);
-  const std::string armPatch = CreateDelta(arm.pair.oldData, arm.pair.newData);
-  const std::string x64Patch = CreateDelta(x64.pair.oldData, x64.pair.newData);
-  EXPECT_EQ(ApplyPatch(arm.pair.oldData, armPatch), arm.pair.newData);
-  EXPECT_EQ(ApplyPatch(x64.pair.oldData, x64Patch), x64.pair.newData);
   // Each call costs most of a byte unless forecast.
-  EXPECT_LT(armPatch.size() + kSites / 2, x64Patch.size())
-      << armPatch.size() << " against " << x64Patch.size();
+  test::ExpectPatchSaves(MovedCallers(kArm64).pair, MovedCallers(kX64).pair, kSites / 2);
 }
 
 // Code reaching data through ADRP and an ADD, load or store completing the
@@ -229,14 +219,7 @@ Pair MovedData(std::uint16_t machine) {
 }
 
 TEST(Arm64ForecastTest, MovedDataReferencesRoundTripAndCostLessThanInAnX64Image) {
-  const Pair arm = MovedData(kArm64);
-  const Pair x64 = MovedData(kX64);
-  const std::string armPatch = CreateDelta(arm.oldData, arm.newData);
-  const std::string x64Patch = CreateDelta(x64.oldData, x64.newData);
-  EXPECT_EQ(ApplyPatch(arm.oldData, armPatch), arm.newData);
-  EXPECT_EQ(ApplyPatch(x64.oldData, x64Patch), x64.newData);
-  EXPECT_LT(armPatch.size() + kSites / 2, x64Patch.size())
-      << armPatch.size() << " against " << x64Patch.size();
+  test::ExpectPatchSaves(MovedData(kArm64), MovedData(kX64), kSites / 2);
 }
 
 // A program copied unchanged is expected unchanged, whatever its words

@@ -38,10 +38,7 @@ enum class Move { kTargetsForward, kSitesForward };
 // either the targets (inserted between sites and targets) or the sites
 // (targets first, bytes inserted between them and the sites). In the new
 // version each displacement reaches the same target at its new place.
-struct Pair {
-  std::string oldData;
-  std::string newData;
-};
+using Pair = test::FilePair;
 constexpr int kSites = 120;
 constexpr std::size_t kInserted = 100;
 
@@ -82,16 +79,10 @@ class BranchForecastTest : public ::testing::TestWithParam<Shape> {};
 TEST_P(BranchForecastTest, MovedTargetsRoundTripAndCostLessThanData) {
   for (const Move move : {Move::kTargetsForward, Move::kSitesForward}) {
     SCOPED_TRACE(move == Move::kTargetsForward ? "targets moved" : "sites moved");
-    const Pair branches = MovedTargets(GetParam().branch, move);
-    const Pair data = MovedTargets(GetParam().data, move);
-    const std::string branchPatch = CreateDelta(branches.oldData, branches.newData);
-    const std::string dataPatch = CreateDelta(data.oldData, data.newData);
-    EXPECT_EQ(ApplyPatch(branches.oldData, branchPatch), branches.newData);
-    EXPECT_EQ(ApplyPatch(data.oldData, dataPatch), data.newData);
     // Each re-aimed displacement is forecast; as data, the same change in
     // every field still costs most of a byte each.
-    EXPECT_LT(branchPatch.size() + kSites / 3, dataPatch.size())
-        << branchPatch.size() << " against " << dataPatch.size();
+    test::ExpectPatchSaves(MovedTargets(GetParam().branch, move),
+                           MovedTargets(GetParam().data, move), kSites / 3);
   }
 }
 
@@ -124,14 +115,8 @@ class NewCodeTest : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(NewCodeTest, RoundTripsAndCostsLessThanData) {
   const std::string old = "unrelated old bytes";
-  const std::string branches = NewCode(GetParam().branch);
-  const std::string data = NewCode(GetParam().data);
-  const std::string branchPatch = CreateDelta(old, branches);
-  const std::string dataPatch = CreateDelta(old, data);
-  EXPECT_EQ(ApplyPatch(old, branchPatch), branches);
-  EXPECT_EQ(ApplyPatch(old, dataPatch), data);
-  EXPECT_LT(branchPatch.size() + kSites, dataPatch.size())
-      << branchPatch.size() << " against " << dataPatch.size();
+  test::ExpectPatchSaves({old, NewCode(GetParam().branch)}, {old, NewCode(GetParam().data)},
+                         kSites);
 }
 
 // Conditional jumps reach near targets, which repeat little: not among them.
@@ -249,14 +234,8 @@ Pair MovedAddresses(const ImageCase& image, bool program) {
 class ImageAddressTest : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(ImageAddressTest, MovedAddressesRoundTripAndCostLessThanInOtherFiles) {
-  const Pair image = MovedAddresses(GetParam(), true);
-  const Pair other = MovedAddresses(GetParam(), false);
-  const std::string imagePatch = CreateDelta(image.oldData, image.newData);
-  const std::string otherPatch = CreateDelta(other.oldData, other.newData);
-  EXPECT_EQ(ApplyPatch(image.oldData, imagePatch), image.newData);
-  EXPECT_EQ(ApplyPatch(other.oldData, otherPatch), other.newData);
-  EXPECT_LT(imagePatch.size() + kSites / 4, otherPatch.size())
-      << imagePatch.size() << " against " << otherPatch.size();
+  test::ExpectPatchSaves(MovedAddresses(GetParam(), true), MovedAddresses(GetParam(), false),
+                         kSites / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageAddressTest,

@@ -98,14 +98,9 @@ TEST(RelocationForecastTest, NewTableRoundTripsAndCostsLessThanInAFileThatIsNoPr
   const std::string newImage = Image(newProgram.code, newProgram.table);
   std::string oldOther = oldImage, newOther = newImage;
   oldOther[0] = newOther[0] = 'X';
-  const std::string imagePatch = CreateDelta(oldImage, newImage);
-  const std::string otherPatch = CreateDelta(oldOther, newOther);
-  EXPECT_EQ(ApplyPatch(oldImage, imagePatch), newImage);
-  EXPECT_EQ(ApplyPatch(oldOther, otherPatch), newOther);
   // Each entry, coded without a forecast, costs a byte or more.
   const std::size_t entries = (newProgram.table.size() - 64 * 8) / 2;
-  EXPECT_LT(imagePatch.size() + entries / 2, otherPatch.size())
-      << imagePatch.size() << " against " << otherPatch.size();
+  test::ExpectPatchSaves({oldImage, newImage}, {oldOther, newOther}, entries / 2);
 }
 
 // A program larger than the decoder keeps of its output (one page of code

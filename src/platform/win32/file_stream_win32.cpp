@@ -111,12 +111,14 @@ void ReadFileAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t siz
   while (size > 0) {
     OVERLAPPED at = At(offset);
     DWORD got = 0;
-    if (!::ReadFile(file, bytes, Chunk(size), &got, &at) || got == 0) {
-      const DWORD code = ::GetLastError();
-      RaiseDeltaError(DeltaFailure::kReadFailed,
-                      "Cannot read " + path + ": " +
-                          (got == 0 && code == ERROR_HANDLE_EOF ? std::string("it is shorter than it was")
-                                                                : SystemReason(code)));
+    const bool read = ::ReadFile(file, bytes, Chunk(size), &got, &at);
+    if (!read || got == 0) {
+      // A read at or past the end succeeds with nothing, or fails with
+      // ERROR_HANDLE_EOF: the file shrank since it was measured.
+      const DWORD code = read ? ERROR_HANDLE_EOF : ::GetLastError();
+      const std::string reason =
+          code == ERROR_HANDLE_EOF ? "it is shorter than it was" : SystemReason(code);
+      RaiseDeltaError(DeltaFailure::kReadFailed, "Cannot read " + path + ": " + reason);
     }
     bytes += got;
     offset += got;

@@ -228,7 +228,9 @@ class CopyForecast {
   }
   // From eight old bytes, the one `k` (< 8) places after the first, and the
   // word that starts there (k <= 4).
-  static unsigned Byte(std::uint64_t bytes, unsigned k) { return unsigned(bytes >> (8 * k)) & 0xFF; }
+  static unsigned Byte(std::uint64_t bytes, unsigned k) {
+    return unsigned(bytes >> (8 * k)) & 0xFF;
+  }
   static std::uint32_t WordIn(std::uint64_t bytes, unsigned k) {
     return std::uint32_t(bytes >> (8 * k));
   }

@@ -144,13 +144,15 @@ template <int Inputs, int Shift = kProbShift, class Coder>
   return bit;
 }
 
-// A bit tree whose every bit is the logistic mix of one estimate from each
-// of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
-// among those from `weights`. The nodes learn twice as fast as the mixer's
-// other inputs: a hashed row serves many contexts in turn, and a literal or
+// The nodes of CodeMixedTree learn twice as fast as the mixer's other
+// inputs: a hashed row serves many contexts in turn, and a literal or
 // changed value follows the code around it more than its long-run average
 // (patches of most programs 1-2% smaller than at the common rate).
 inline constexpr int kTreeShift = kProbShift - 1;
+
+// A bit tree whose every bit is the logistic mix of one estimate from each
+// of `Inputs` rows (each row a tree of 256 nodes); weight set per depth
+// among those from `weights`.
 template <int Inputs, class Coder>
 unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (*weights)[Inputs],
                        unsigned value) {
@@ -166,7 +168,8 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
     }
     Prob* nodes[Inputs];
     for (int input = 0; input < Inputs; ++input) nodes[input] = &rows[input][node];
-    const int bit = CodeMixedBit<Inputs, kTreeShift>(coder, nodes, weights[7 - i], int(value >> i) & 1);
+    const int bit =
+        CodeMixedBit<Inputs, kTreeShift>(coder, nodes, weights[7 - i], int(value >> i) & 1);
     node = node * 2 + unsigned(bit);
   }
   return node - 256;
@@ -301,9 +304,9 @@ class DeltaGrammar {
                                   output_)
             : RelocationTable::kUnknown;
     const LiteralContext context = LiteralContextAt(oldGuess, position, expected);
-    const auto coded =
-        std::uint8_t(CodeMixedTree(coder_, context.rows, m_.literalMixer.weights + 8 * context.place,
-                                   std::uint8_t(byte + context.add)));
+    const auto coded = std::uint8_t(CodeMixedTree(coder_, context.rows,
+                                                  m_.literalMixer.weights + 8 * context.place,
+                                                  std::uint8_t(byte + context.add)));
     byte = std::uint8_t(coded - context.add);
     recent_ = recent_ << 8 | byte;
     return byte;
@@ -321,8 +324,10 @@ class DeltaGrammar {
  private:
   struct LiteralContext {
     Prob* rows[DeltaModels::kLiteralInputs];
-    std::uint8_t add;  // added to the byte before coding: a displacement's byte goes as its target's
-    unsigned place;    // the mixer's weight set
+    // Added to the byte before coding: a displacement's byte goes as its
+    // target's, a relocation entry's as its difference from the forecast.
+    std::uint8_t add;
+    unsigned place;  // the mixer's weight set
   };
   // `expected`: the relocation entry forecast, if `position` is in the table.
   LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position,
