@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/error.h"
+#include "core/common/strings.h"
 #include "core/common/utf8.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -117,7 +118,7 @@ std::string JournalHome(const FolderMap& folders) {
 
 std::string UnusedSibling(const std::string& path, std::string_view suffix) {
   for (int attempt = 0;; ++attempt) {
-    std::string candidate = path + std::string(suffix) + (attempt ? std::to_string(attempt) : "");
+    std::string candidate = path + std::string(suffix) + (attempt ? DecimalText(attempt) : "");
     if (!platform::FileAttributes(candidate)) return candidate;
   }
 }
@@ -190,7 +191,7 @@ void ApplyJournal::Write(const std::vector<std::string_view>& fields) {
 
 std::string ApplyJournal::CopyPath(std::size_t index, const PatcherItemRecord& item) {
   if (backupFolder_.empty()) {
-    return UnusedSibling(folder_ + "\\undo\\" + std::to_string(index + 1), "");
+    return UnusedSibling(folder_ + "\\undo\\" + DecimalText(index + 1), "");
   }
   return UnusedSibling(backupFolder_ + "\\" + MirrorName(item), "");
 }
@@ -200,7 +201,7 @@ std::string ApplyJournal::FreshPath(const std::string& target) {
 }
 
 void ApplyJournal::BeginItem(const JournalItem& item) {
-  const std::string number = std::to_string(item.index + 1);
+  const std::string number = DecimalText(item.index + 1);
   std::vector<std::string_view> fields = {"item",
                                           number,
                                           item.kind,
@@ -228,7 +229,7 @@ void ApplyJournal::SaveCopy(const std::string& target, const std::string& copy) 
 }
 
 void ApplyJournal::Mark(const char* what, std::size_t index) {
-  const std::string number = std::to_string(index + 1);
+  const std::string number = DecimalText(index + 1);
   Write({what, number});
 }
 

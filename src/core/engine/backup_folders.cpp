@@ -1,5 +1,6 @@
 #include "core/engine/backup_folders.h"
 
+#include "core/common/strings.h"
 #include "core/engine/patch_applier.h"
 #include "platform/file_system.h"
 #include "platform/user_data.h"
@@ -132,7 +133,7 @@ std::string UnusedRunFolder(const std::string& applicationFolder, const std::str
   const std::string first = applicationFolder + "\\" + runName;
   std::string path = first;
   for (std::size_t copy = 2; platform::FileAttributes(path); ++copy) {
-    path = first + " (" + std::to_string(copy) + ")";
+    path = first + " (" + DecimalText(copy) + ")";
   }
   return path;
 }

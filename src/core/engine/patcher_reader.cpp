@@ -56,7 +56,7 @@ class FieldReader {
   // The field's value was read and is out of its range.
   [[noreturn]] void Damaged(std::string_view field, std::int32_t value) const {
     RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: " + Named(field) +
-                                                     " is " + std::to_string(value) + ".");
+                                                     " is " + DecimalText(value) + ".");
   }
 
   std::string Text(std::string_view field) {
@@ -146,7 +146,7 @@ void CheckVersionTable(FieldReader& in, PatcherItemRecord& item, std::size_t ver
 }
 
 PatcherItemRecord ReadItem(FieldReader& in, std::int32_t number, std::size_t versions) {
-  in.SetItem("of item " + std::to_string(number));
+  in.SetItem("of item " + DecimalText(number));
   PatcherItemRecord item;
   in.Marker(kItemStartMarker, "at the start");
   item.Name = in.Text("the file name");
@@ -218,7 +218,7 @@ PatcherData ReadCheckedData(delta::ByteSource& patcher, std::uint64_t runtimeSiz
   if (data.header.itemCount < 0 ||
       std::uint64_t(data.header.itemCount) * kSmallestRecord > in.Remaining()) {
     RaisePatcherError(PatcherFailure::kBadValue, "The update data is damaged: it cannot hold the " +
-                                                     std::to_string(data.header.itemCount) +
+                                                     DecimalText(data.header.itemCount) +
                                                      " items its header names.");
   }
   data.items.reserve(static_cast<std::size_t>(data.header.itemCount));

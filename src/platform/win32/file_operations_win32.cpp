@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/common/strings.h"
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -51,7 +52,7 @@ class Win32UpdatableFile final : public UpdatableFile {
  private:
   [[noreturn]] void Fail() {
     RaiseDeltaError(DeltaFailure::kWriteFailed,
-                    "Cannot write " + path_ + ": error " + std::to_string(::GetLastError()));
+                    "Cannot write " + path_ + ": error " + DecimalText(::GetLastError()));
   }
 
   UniqueHandle file_;
@@ -87,7 +88,7 @@ std::unique_ptr<UpdatableFile> UpdatableFile::Open(const std::string& path) {
                                   nullptr));
   if (!file) {
     RaiseDeltaError(DeltaFailure::kWriteFailed,
-                    "Cannot open " + path + ": error " + std::to_string(::GetLastError()));
+                    "Cannot open " + path + ": error " + DecimalText(::GetLastError()));
   }
   return std::make_unique<Win32UpdatableFile>(std::move(file), path);
 }
@@ -98,7 +99,7 @@ std::unique_ptr<UpdatableFile> UpdatableFile::CreateNew(const std::string& path)
                                   nullptr));
   if (!file) {
     RaiseDeltaError(DeltaFailure::kWriteFailed,
-                    "Cannot create " + path + ": error " + std::to_string(::GetLastError()));
+                    "Cannot create " + path + ": error " + DecimalText(::GetLastError()));
   }
   return std::make_unique<Win32UpdatableFile>(std::move(file), path);
 }

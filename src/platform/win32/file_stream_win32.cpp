@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/common/strings.h"
 #include "core/delta/common/delta_error.h"
 #include "platform/file_stream.h"
 #include "platform/win32/file_io_win32.h"
@@ -81,7 +82,7 @@ std::string SystemReason(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string reason =
-      length ? NarrowText(std::wstring_view(text, length)) : "error " + std::to_string(code);
+      length ? NarrowText(std::wstring_view(text, length)) : "error " + DecimalText(code);
   if (text) ::LocalFree(text);
   while (!reason.empty() &&
          (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
@@ -159,8 +160,8 @@ std::unique_ptr<AtomicFileSink> AtomicFileSink::Create(const std::string& path) 
   // The process id and a counter make the name unique; CREATE_NEW makes sure of it.
   static LONG counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = path + ".~" + std::to_string(::GetCurrentProcessId()) + "~" +
-                             std::to_string(::InterlockedIncrement(&counter));
+    const std::string temp = path + ".~" + DecimalText(::GetCurrentProcessId()) + "~" +
+                             DecimalText(::InterlockedIncrement(&counter));
     UniqueHandle file(::CreateFileW(WidePath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) return std::make_unique<Win32AtomicSink>(std::move(file), temp, path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/common/strings.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide_path.h"
 
@@ -16,8 +17,7 @@ DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(WidePath
 // The temporary name used while a file is being replaced: in the same folder,
 // so the final rename never crosses volumes.
 std::string SiblingTempName(const std::string& path) {
-  return path + ".~" + std::to_string(::GetCurrentProcessId()) + "~" +
-         std::to_string(::GetTickCount64());
+  return path + ".~" + DecimalText(::GetCurrentProcessId()) + "~" + DecimalText(::GetTickCount64());
 }
 
 bool WriteAll(HANDLE file, const std::string& data) {

@@ -50,7 +50,7 @@ bool RegisterServerProgram(const std::string& path, bool registering, std::strin
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(Widen(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    failure = "the server could not be started (error " + std::to_string(GetLastError()) + ")";
+    failure = "the server could not be started (error " + DecimalText(GetLastError()) + ")";
     return false;
   }
   platform::UniqueHandle processHandle(process.hProcess);
@@ -59,7 +59,7 @@ bool RegisterServerProgram(const std::string& path, bool registering, std::strin
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
   if (exitCode != 0) {
-    failure = "the server ended with exit code " + std::to_string(exitCode);
+    failure = "the server ended with exit code " + DecimalText(exitCode);
     return false;
   }
   return true;
@@ -68,7 +68,7 @@ bool RegisterServerProgram(const std::string& path, bool registering, std::strin
 bool RegisterInProcessServer(const std::string& path, bool registering, std::string& failure) {
   HMODULE library = LoadLibraryExW(Widen(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!library) {
-    failure = "the library could not be loaded (error " + std::to_string(GetLastError()) + ")";
+    failure = "the library could not be loaded (error " + DecimalText(GetLastError()) + ")";
     return false;
   }
   const char* entryName = registering ? "DllRegisterServer" : "DllUnregisterServer";

@@ -90,3 +90,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (SUCCEEDED(com)) CoUninitialize();
   return exitCode;
 }
+
+// The C library's handler of a math error writes a message to the standard
+// error stream, which a window program has not got, and brings its formatted
+// output and texts into the program for that (half a kilobyte of the 32-bit
+// runtime); this one leaves each error to its usual result, as that handler
+// does after its message.
+extern "C" int _matherr(struct _exception*) { return 0; }

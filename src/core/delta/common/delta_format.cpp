@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/common/strings.h"
 #include "core/delta/common/delta_error.h"
 
 namespace mw::delta {
@@ -83,9 +84,9 @@ DeltaHeader DecodeDeltaHeader(ByteSource& patch, std::uint64_t& payloadOffset) {
   const std::uint8_t flags = cursor.Byte();
   if (version != kDeltaFormatVersion || flags != 0) {
     RaiseDeltaError(DeltaFailure::kUnsupportedVersion,
-                    "The patch has format version " + std::to_string(version) + " (flags " +
-                        std::to_string(flags) + "); this program reads version " +
-                        std::to_string(kDeltaFormatVersion));
+                    "The patch has format version " + DecimalText(version) + " (flags " +
+                        DecimalText(flags) + "); this program reads version " +
+                        DecimalText(kDeltaFormatVersion));
   }
   DeltaHeader header;
   header.oldSize = cursor.Varint();
