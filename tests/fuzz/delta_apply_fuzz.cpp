@@ -1,6 +1,7 @@
 // Applies arbitrary bytes as a patch to each of two fixed old files: plain
 // bytes, and a small ARM64 program whose code the decoder's forecast reads
-// word by word. The old size and hash in the input's header are replaced by
+// word by word, and whose data holds words that it may take for addresses
+// relative to the image. The old size and hash in the input's header are replaced by
 // those of the old file, so that the fuzzer gets past the old-file check and
 // into the decoder.
 #include <cstddef>
@@ -28,10 +29,11 @@ void PutWord(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int k = 0; k < 4; ++k) bytes[at + k] = char(value >> (8 * k));
 }
 
-// Headers of 0x400 bytes, then code of B, BL, ADRP, ADD and other words.
+// Headers of 0x400 bytes, code of B, BL, ADRP, ADD and other words, then
+// data of words within the image's addresses and others.
 const std::string& ArmProgram() {
   static const std::string program = [] {
-    std::string bytes(0x400 + 4096, '\0');
+    std::string bytes(0x400 + 4096 + 1024, '\0');
     bytes[0] = 'M';
     bytes[1] = 'Z';
     PutWord(bytes, 0x3C, 0x80);
@@ -46,9 +48,13 @@ const std::string& ArmProgram() {
     PutWord(bytes, 0x98 + 60, 0x400);   // size of headers
     const std::uint32_t kinds[] = {0x94000000, 0x14000000, 0x90000008, 0x91000108, 0x8B000000};
     std::uint32_t state = 1;
-    for (std::size_t at = 0x400; at < bytes.size(); at += 4) {
+    for (std::size_t at = 0x400; at < 0x400 + 4096; at += 4) {
       state = state * 1103515245 + 12345;
       PutWord(bytes, at, kinds[(state >> 24) % 5] | (state & 0x003FFFE0));
+    }
+    for (std::size_t at = 0x400 + 4096; at < bytes.size(); at += 4) {
+      state = state * 1103515245 + 12345;
+      PutWord(bytes, at, state >> 30 ? 0x1000 + (state >> 19) % 0x2000 : state);
     }
     return bytes;
   }();

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "core/delta/common/branch_forecast.h"
 #include "core/delta/common/byte_stream.h"
 #include "core/delta/decode/delta_apply.h"
 #include "core/delta/encode/delta_encode.h"
@@ -40,14 +41,38 @@ struct FilePair {
 // Expects the patch of each pair to rebuild its new file, and that of
 // `modelled` to be more than `saving` bytes smaller than that of `plain`:
 // what a model of the first kind of file saves on the same change elsewhere.
-inline void ExpectPatchSaves(const FilePair& modelled, const FilePair& plain,
-                             std::size_t saving) {
+inline void ExpectPatchSaves(const FilePair& modelled, const FilePair& plain, std::size_t saving) {
   const std::string modelledPatch = delta::CreateDelta(modelled.oldData, modelled.newData);
   const std::string plainPatch = delta::CreateDelta(plain.oldData, plain.newData);
   EXPECT_EQ(ApplyPatch(modelled.oldData, modelledPatch), modelled.newData);
   EXPECT_EQ(ApplyPatch(plain.oldData, plainPatch), plain.newData);
   EXPECT_LT(modelledPatch.size() + saving, plainPatch.size())
       << modelledPatch.size() << " against " << plainPatch.size();
+}
+
+// An old file in a string, as CopyForecast reads it.
+struct OldBytes {
+  const std::string& data;
+  std::uint8_t At(std::uint64_t offset) const { return std::uint8_t(data[offset]); }
+  const std::uint8_t* Run(std::uint64_t offset, std::size_t& count) const {
+    count = std::size_t(data.size() - offset);
+    return reinterpret_cast<const std::uint8_t*>(data.data()) + offset;
+  }
+};
+
+// Runs an old copy of `length` bytes from `oldStart` to `newStart` through
+// `forecast`, the new bytes passing as they are in `newData`; returns how
+// many of them differ from the bytes expected.
+inline std::size_t MissedBytes(delta::CopyForecast<OldBytes>& forecast, const std::string& newData,
+                               std::size_t oldStart, std::size_t newStart, std::size_t length) {
+  forecast.Start(oldStart, newStart, length);
+  std::size_t missed = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = std::uint8_t(newData[newStart + i]);
+    if (forecast.At(i) != byte) ++missed;
+    forecast.Passed(i, byte);
+  }
+  return missed;
 }
 
 // Writes `value` as four bytes at `at`, the low one first.

@@ -128,44 +128,21 @@ Calls MovedCallers(std::uint16_t machine) {
           callers.size()};
 }
 
-struct OldBytes {
-  const std::string& data;
-  std::uint8_t At(std::uint64_t offset) const { return std::uint8_t(data[offset]); }
-  const std::uint8_t* Run(std::uint64_t offset, std::size_t& count) const {
-    count = std::size_t(data.size() - offset);
-    return reinterpret_cast<const std::uint8_t*>(data.data()) + offset;
-  }
-};
-
-// Runs an old copy of `length` bytes from `oldStart` to `newStart` through
-// `forecast`, the new bytes passing as they are in `newData`; returns how
-// many of them differ from the bytes expected.
-std::size_t MissedBytes(CopyForecast<OldBytes>& forecast, const std::string& newData,
-                        std::size_t oldStart, std::size_t newStart, std::size_t length) {
-  forecast.Start(oldStart, newStart, length);
-  std::size_t missed = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto byte = std::uint8_t(newData[newStart + i]);
-    if (forecast.At(i) != byte) ++missed;
-    forecast.Passed(i, byte);
-  }
-  return missed;
-}
-
 // Over a copy of the callers that follows one of their callees, every byte
 // expected is the new one: the calls, re-aimed, cost what an unchanged
 // byte costs.
 TEST(Arm64ForecastTest, CallsToCalleesThatStayedAreExpectedReAimed) {
   const Calls calls = MovedCallers(kArm64);
-  OldBytes old{calls.pair.oldData};
+  test::OldBytes old{calls.pair.oldData};
   TargetMap targets;
-  CopyForecast<OldBytes> forecast(old, calls.pair.oldData.size(), targets);
+  CopyForecast<test::OldBytes> forecast(old, calls.pair.oldData.size(), targets);
   const std::string& newData = calls.pair.newData;
   // The headers and the code before the callers, which stayed in place, are
   // copied first (the header's size of code differs).
-  MissedBytes(forecast, newData, 0, 0, calls.oldCallers);
-  EXPECT_EQ(MissedBytes(forecast, newData, calls.oldCallers, calls.newCallers, calls.callersSize),
-            0u);
+  test::MissedBytes(forecast, newData, 0, 0, calls.oldCallers);
+  EXPECT_EQ(
+      test::MissedBytes(forecast, newData, calls.oldCallers, calls.newCallers, calls.callersSize),
+      0u);
   // The old bytes differ: each call's distance changed.
   EXPECT_NE(calls.pair.oldData.substr(calls.oldCallers, calls.callersSize),
             newData.substr(calls.newCallers, calls.callersSize));
@@ -237,10 +214,10 @@ TEST(Arm64ForecastTest, AnUnchangedProgramIsExpectedUnchanged) {
   PutLittleWord(code, 0, 0xD0800008);  // ADRP x8 to the farthest page back
   PutLittleWord(code, 4, 0xB07FFFE8);  // and forward
   const std::string image = Image(kArm64, code, Filler(100, random));
-  OldBytes old{image};
+  test::OldBytes old{image};
   TargetMap targets;
-  CopyForecast<OldBytes> forecast(old, image.size(), targets);
-  EXPECT_EQ(MissedBytes(forecast, image, 0, 0, image.size()), 0u);
+  CopyForecast<test::OldBytes> forecast(old, image.size(), targets);
+  EXPECT_EQ(test::MissedBytes(forecast, image, 0, 0, image.size()), 0u);
 }
 
 // Words that the forecast misreads must still come out exactly: branches

@@ -243,6 +243,87 @@ INSTANTIATE_TEST_SUITE_P(Images, ImageAddressTest,
                                            ImageCase{"image64", 0x20B, 0x140000000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A 64-bit program's data holds addresses relative to the image's base: its
+// exception table has three per function (where it starts and ends, its
+// unwind data), each of which moves with what it points to.
+constexpr ImageCase kImage64{"image64", 0x20B, 0x140000000};
+constexpr std::size_t kCodeSize = 0x200;
+
+// A 64-bit program's header and `kCodeSize` bytes of code after it, at
+// 0x1000 in the image.
+std::string ProgramStart(std::mt19937& random) {
+  std::string header = ImageHeader(kImage64, 0x40000);
+  const std::size_t optional = 0x80 + 24;
+  PutLittleWord(header, optional + 4, kCodeSize);
+  PutLittleWord(header, optional + 20, 0x1000);
+  PutLittleWord(header, optional + 60, std::uint32_t(header.size()));
+  return header + Random(kCodeSize, random);
+}
+
+// The address in the image of file offset `offset` (after the headers).
+std::uint32_t AddressOf(std::size_t offset) { return std::uint32_t(0x1000 + offset - 0x400); }
+
+Pair MovedExceptionTable(bool program) {
+  std::mt19937 random(13);
+  std::string start = ProgramStart(random);
+  if (!program) start[0] = 'X';
+  const std::size_t tableAt = start.size();
+  const std::string table(12 * kSites, '\0');
+  const std::string data = Random(4000, random);
+  Pair pair{start + table + data, start + table + Random(kInserted, random) + data};
+  const std::uint32_t dataAddress = AddressOf(tableAt + table.size());
+  std::uint32_t function = dataAddress;
+  for (std::size_t i = 0; i < kSites; ++i) {
+    const std::uint32_t end = function + 8 + std::uint32_t(random() % 20);
+    const std::uint32_t record[3] = {function, end, dataAddress + 3000 + 8 * std::uint32_t(i)};
+    for (std::size_t k = 0; k < 3; ++k) {
+      PutLittleWord(pair.oldData, tableAt + 12 * i + 4 * k, record[k]);
+      PutLittleWord(pair.newData, tableAt + 12 * i + 4 * k, record[k] + kInserted);
+    }
+    function = end + std::uint32_t(random() % 4);
+  }
+  return pair;
+}
+
+TEST(RelativeAddressTest, MovedExceptionTableRoundTripsAndCostsLessThanInOtherFiles) {
+  test::ExpectPatchSaves(MovedExceptionTable(true), MovedExceptionTable(false), kSites / 8);
+}
+
+// Data words that only look like relative addresses (sizes, offsets) and
+// did not move are forecast to move as the addresses near them did: after a
+// few such misses the old words are expected instead, and after a few
+// forecasts that would have come true the forecasts are used again.
+TEST(RelativeAddressTest, ForecastsGiveWayToTheOldWordsWhileTheyMiss) {
+  std::mt19937 random(17);
+  const std::string start = ProgramStart(random);
+  constexpr std::size_t kWords = 16;
+  std::string oldData = start + std::string(3 * 4 * kWords, '\0');
+  std::string newData = oldData;
+  const auto group = [&](std::size_t which) { return start.size() + 4 * kWords * which; };
+  for (std::uint32_t k = 0; k < kWords; ++k) {
+    const std::uint32_t address = 0x2000 + 0x100 * k;  // moved by 0x40, first and last
+    PutLittleWord(oldData, group(0) + 4 * k, address);
+    PutLittleWord(newData, group(0) + 4 * k, address + 0x40);
+    PutLittleWord(oldData, group(2) + 4 * k, address);
+    PutLittleWord(newData, group(2) + 4 * k, address + 0x40);
+    // Sizes just above those addresses, in falling order (each nearest
+    // above an address that moved), the same in both versions.
+    const std::uint32_t size = 0x2000 + 0x100 * (kWords - 1 - k) + 8;
+    PutLittleWord(oldData, group(1) + 4 * k, size);
+    PutLittleWord(newData, group(1) + 4 * k, size);
+  }
+  test::OldBytes old{oldData};
+  TargetMap targets;
+  CopyForecast<test::OldBytes> forecast(old, oldData.size(), targets);
+  // Each word missed differs from the one expected in its low byte only.
+  const auto missedWords = [&](std::size_t which) {
+    return test::MissedBytes(forecast, newData, group(which), group(which), 4 * kWords);
+  };
+  EXPECT_EQ(missedWords(0), 1u);  // the first: nothing learned yet
+  EXPECT_LE(missedWords(1), 5u);
+  EXPECT_LE(missedWords(2), 5u);
+}
+
 TEST(TargetMapTest, PredictsFromCopiesAndLearnedTargets) {
   TargetMap map;
   EXPECT_EQ(map.Predict(500), 500u);  // nothing known: in place

@@ -17,8 +17,10 @@
 // from addresses by a constant, which cancels in a displacement. Absolute
 // addresses (words inside the old image's address range, which its header
 // gives) are expected to move as the same or the nearest lower address was
-// seen to. Encoder and decoder run the same forecast over the same bytes, so
-// they agree on every expected byte.
+// seen to; so are, in the data of a 64-bit program, words that may be
+// addresses relative to the image's base (RelativeAddressAt). Encoder and
+// decoder run the same forecast over the same bytes, so they agree on every
+// expected byte.
 //
 // ARM64 programs (machine 0xAA64) have their own instruction words instead
 // of the x86 instructions: B and BL, whose targets are learned as above, and
@@ -81,8 +83,8 @@ class TargetMap {
 
 // The four bytes before `end`, the last in the low byte.
 inline std::uint32_t LastFour(const std::uint8_t* end) {
-  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 |
-         std::uint32_t(end[-2]) << 8 | end[-1];
+  return std::uint32_t(end[-4]) << 24 | std::uint32_t(end[-3]) << 16 | std::uint32_t(end[-2]) << 8 |
+         end[-1];
 }
 
 // The expected bytes of one old copy at a time, worked out a little ahead of
@@ -153,12 +155,13 @@ class CopyForecast {
     if (pendingHead_ != pendingTail_ && pending_[pendingHead_ % kPending].end == i + 1) {
       const Pending& field = pending_[pendingHead_++ % kPending];
       if (field.absolute) {
+        if (field.oldTarget - imageLow_ >= imageSize_) TrustRelative(field);
         addresses_.Learn(field.oldTarget, recentNew_);
       } else if (field.arm != kNotArm) {
         LearnArmWord(field.oldTarget, field.end, recentNew_, field.arm);
       } else {
-        targets_.Learn(field.oldTarget, newStart_ + field.end + std::uint64_t(std::int64_t(
-                                                                    std::int32_t(recentNew_))));
+        targets_.Learn(field.oldTarget, newStart_ + field.end +
+                                            std::uint64_t(std::int64_t(std::int32_t(recentNew_))));
       }
     }
   }
@@ -188,7 +191,8 @@ class CopyForecast {
     for (; i < end; ++i) {
       if ((arm ? ((oldStart + i) & 3) == 0 && ArmKindOf(WordIn(bytes, 0)) != kNotArm
                : OpcodeBytes(bytes, i, length) != 0) ||
-          (imageSize != 0 && i + 4 <= length && WordIn(bytes, 0) - imageLow < imageSize)) {
+          (imageSize != 0 && i + 4 <= length &&
+           (WordIn(bytes, 0) - imageLow < imageSize || RelativeAddressAt(WordIn(bytes, 0), i)))) {
         break;
       }
       expected_[i % kRing] = std::uint8_t(bytes);
@@ -249,8 +253,8 @@ class CopyForecast {
     if ((byte & 0xF0) != 0x40) return 0;
     const unsigned modrm = Byte(bytes, 2);
     if ((modrm & 0xC7) != 0x05) return 0;
-    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B ||
-                   second == 0x39 || second == 0x63
+    return second == 0x8B || second == 0x8D || second == 0x89 || second == 0x3B || second == 0x39 ||
+                   second == 0x63
                ? 3
                : 0;
   }
@@ -405,13 +409,36 @@ class CopyForecast {
   void ForecastAddress(std::uint64_t bytes, std::uint64_t i) {
     if (i + 4 > length_) return;
     const std::uint32_t value = WordIn(bytes, 0);
-    if (value - imageLow_ >= imageSize_) return;
-    if (wide_ && (i + 8 > length_ || WordIn(bytes, 4) != imageHigh_)) return;
-    expected_[i % kRing] = std::uint8_t(field_ = std::uint32_t(addresses_.Predict(value)));
+    const bool relative = value - imageLow_ >= imageSize_ ||
+                          (wide_ && (i + 8 > length_ || WordIn(bytes, 4) != imageHigh_));
+    if (relative && !RelativeAddressAt(value, i)) return;
+    field_ = relative && relativeTrust_ < 0 ? value : std::uint32_t(addresses_.Predict(value));
+    expected_[i % kRing] = std::uint8_t(field_);
     field_ >>= 8;
     fieldLeft_ = 3;
     pending_[pendingTail_++ % kPending] = {i + 4, value, true, kNotArm};
   }
+
+  // The data of a 64-bit program holds addresses relative to the image's
+  // base: the function ranges of its exception table, the exception and type
+  // data of C++, its import and export tables. An aligned old word outside
+  // the code, from the base of code to the image's end, is taken for one.
+  bool RelativeAddressAt(std::uint32_t value, std::uint64_t i) const {
+    const std::uint64_t at = oldStart_ + i;
+    return wide_ && (at & 3) == 0 && value - baseOfCode_ < imageSize_ - baseOfCode_ &&
+           at - codeStart_ >= codeSize_;
+  }
+  // Many words so taken are not addresses (sizes and offsets: a Go program's
+  // tables hold plenty), and forecast to move they cost a change each. The
+  // forecasts are used only while, among the last that differed from the
+  // old word, they came true at least as often as the old word.
+  void TrustRelative(const Pending& field) {
+    const auto forecast = std::uint32_t(addresses_.Predict(field.oldTarget));
+    if (forecast == field.oldTarget) return;
+    if (recentNew_ == forecast && relativeTrust_ < kRelativeTrust) ++relativeTrust_;
+    if (recentNew_ == field.oldTarget && relativeTrust_ > -kRelativeTrust) --relativeTrust_;
+  }
+  static constexpr int kRelativeTrust = 4;
 
   // The old file's image range if it is a Windows program (else size 0).
   void ReadImageRange() {
@@ -425,7 +452,8 @@ class CopyForecast {
     // is the base of code.
     codeStart_ = Word(optional + 60);  // the size of the headers
     codeSize_ = Word(optional + 4);
-    codeAddress_ = Word(optional + 20) - codeStart_;
+    baseOfCode_ = Word(optional + 20);
+    codeAddress_ = baseOfCode_ - codeStart_;
     const unsigned magic = Half(optional);
     if (magic == 0x10B) {
       imageLow_ = Word(optional + 28);
@@ -441,6 +469,7 @@ class CopyForecast {
       imageSize_ = 0;
       return;
     }
+    if (baseOfCode_ > imageSize_) baseOfCode_ = imageSize_;  // no relative address then
   }
   unsigned Half(std::uint64_t at) { return old_.At(at) | old_.At(at + 1) << 8; }
   std::uint32_t Word(std::uint64_t at) {
@@ -452,7 +481,12 @@ class CopyForecast {
   OldBytes& old_;
   std::uint64_t oldSize_;
   TargetMap& targets_;
-  TargetMap addresses_;  // old address -> new address, by learning only
+  // Old address -> new address, by learning only; relative addresses too,
+  // whose values lie below the absolute ones (those of an image based at a
+  // multiple of 4 GB excepted: such a word within the absolute range is
+  // learned alike but teaches TrustRelative nothing).
+  TargetMap addresses_;
+  int relativeTrust_ = 0;  // TrustRelative
   std::uint32_t imageLow_ = 0;
   std::uint32_t imageHigh_ = 0;
   std::uint32_t imageSize_ = 0;
@@ -464,6 +498,7 @@ class CopyForecast {
   std::uint64_t codeStart_ = 0;
   std::uint64_t codeSize_ = 0;
   std::uint64_t codeAddress_ = 0;
+  std::uint32_t baseOfCode_ = 0;
   TargetMap data_;              // old address -> new address that ADRP and the next word reach
   std::uint32_t newPage_ = 0;   // the page of the last ADRP passed
   unsigned pageRegister_ = 32;  // and the register it set (32: none)
