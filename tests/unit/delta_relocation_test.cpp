@@ -241,5 +241,101 @@ TEST(RelocationTableTest, ForecastsOfAMadeUpTableReadABoundedAmount) {
   EXPECT_LT(output.reads, 65536 + kLists * 100) << output.reads;
 }
 
+// An x64 program: headers, code, then the exception table (its address
+// and size also in the fourth data directory), one record per function of
+// the code: where it starts and ends, in order, and where its unwind data
+// is, in order after the table.
+std::string X64Image(unsigned seed) {
+  constexpr std::uint32_t kFunctions = 600;
+  constexpr std::uint32_t kCodeSize = 0x10000;
+  constexpr std::uint32_t kTableSize = 12 * kFunctions;
+  constexpr std::uint32_t kTableAddress = kCodeAddress + kCodeSize;
+  constexpr std::size_t kWideSectionTable = kOptional + 0xF0;
+  std::string image(kCodeAddress, '\0');
+  image[0] = 'M';
+  image[1] = 'Z';
+  PutLittleWord(image, 0x3C, 0x80);
+  PutLittleWord(image, 0x80, 0x00004550);
+  PutLittleWord(image, 0x80 + 4, 0x8664 | 2u << 16);  // machine, two sections
+  PutLittleWord(image, 0x80 + 20, 0xF0);              // size of the optional header
+  PutLittleWord(image, kOptional, 0x20B);
+  PutLittleWord(image, kOptional + 24, 0x40000000);  // image base 0x140000000
+  PutLittleWord(image, kOptional + 28, 1);
+  PutLittleWord(image, kOptional + 56, kTableAddress + 0x4000);
+  PutLittleWord(image, kOptional + 112 + 3 * 8, kTableAddress);
+  PutLittleWord(image, kOptional + 112 + 3 * 8 + 4, kTableSize);
+  const std::uint32_t sections[2][2] = {{kCodeAddress, kCodeSize}, {kTableAddress, kTableSize}};
+  for (std::size_t s = 0; s < 2; ++s) {
+    const std::size_t at = kWideSectionTable + 40 * s;
+    PutLittleWord(image, at + 8, sections[s][1]);
+    PutLittleWord(image, at + 12, sections[s][0]);  // address
+    PutLittleWord(image, at + 16, sections[s][1]);  // size in the file
+    PutLittleWord(image, at + 20, sections[s][0]);  // offset in the file
+  }
+  std::mt19937 random(seed);
+  std::string code(kCodeSize, '\0');
+  for (char& c : code) c = char(random() % 0x3F);
+  std::string table(kTableSize, '\0');
+  std::uint32_t start = kCodeAddress, unwind = kTableAddress + kTableSize;
+  for (std::uint32_t f = 0; f < kFunctions; ++f) {
+    const std::uint32_t end = start + 8 + random() % 3000;
+    PutLittleWord(table, 12 * f, start);
+    PutLittleWord(table, 12 * f + 4, end);
+    PutLittleWord(table, 12 * f + 8, unwind);
+    start = (end + 15) & ~15u;
+    unwind += 8 + 4 * (random() % 4);
+  }
+  return image + code + table;
+}
+
+// A new version whose functions all moved: its exception table is new, and
+// each of its fields is coded as its difference from the field it follows
+// (the end of the function before, this one's start, the unwind data of the
+// one before). Without the table in the header, the same bytes cost more.
+TEST(ExceptionTableTest, NewTableRoundTripsAndCostsLessThanWhereTheHeaderHasNone) {
+  const std::string oldImage = X64Image(1), newImage = X64Image(2);
+  std::string oldOther = oldImage, newOther = newImage;
+  PutLittleWord(oldOther, kOptional + 112 + 3 * 8, 0);
+  PutLittleWord(newOther, kOptional + 112 + 3 * 8, 0);
+  // Half a byte or more of each record's (600).
+  test::ExpectPatchSaves({oldImage, newImage}, {oldOther, newOther}, 300);
+}
+
+// Header values no program has: the table is then nowhere, or where the
+// values say within bounds, and its forecasts read only bytes before them.
+TEST(ExceptionTableTest, HostileHeadersStayBounded) {
+  const std::string program = X64Image(3);
+  const std::size_t table = kCodeAddress + 0x10000;
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint32_t value;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a 32-bit machine", 0x80 + 4, 0x14C | 2u << 16, false},
+      {"a table outside every section", kOptional + 112 + 3 * 8, 0xFFFFFF00, false},
+      {"a table size past its section", kOptional + 112 + 3 * 8 + 4, 0xFFFFFFFF, true},
+      {"a section at the end of the offsets", kOptional + 0xF0 + 40 + 20, 0xFFFFFFF0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image = program;
+    PutLittleWord(image, c.at, c.value);
+    RelocationTable tables;
+    RecordedOutput output(image);
+    tables.Read(output);
+    EXPECT_EQ(tables.ExceptionOffset(table) != RelocationTable::kNoException, c.found);
+    EXPECT_EQ(tables.ExceptionOffset(image.size() + 0x10000), RelocationTable::kNoException);
+    for (std::size_t at = table; at < image.size(); ++at) {
+      const std::uint32_t offset = tables.ExceptionOffset(at);
+      if (offset == RelocationTable::kNoException) continue;
+      tables.ExceptionNeighbour(offset, output);
+      EXPECT_LT(output.furthest, at);
+    }
+    EXPECT_EQ(ApplyPatch(program, CreateDelta(program, image)), image);
+  }
+}
+
 }  // namespace
 }  // namespace mw::delta

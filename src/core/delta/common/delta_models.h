@@ -10,7 +10,8 @@
 //             bytes of a branch's displacement as those of the target it
 //             reaches; an entry of a program's relocation table as its
 //             difference from the next address that the output's code
-//             holds
+//             holds; a field of an x64 program's exception table as its
+//             difference from the field it follows
 //   old copy  a run of the old file at a shift from the end of the previous
 //             old copy, with a difference byte per position (new - old,
 //             mostly zero; within a branch's displacement or an image's
@@ -191,7 +192,7 @@ struct DeltaModels {
   alignas(kRowAlignment) Prob literalAfterTwo[1 << kLiteralHistoryBits][256];
   alignas(kRowAlignment) Prob literalOverOld[256][256];
   alignas(kRowAlignment) Prob literalSkipOne[256][256];
-  MixerWeights<kLiteralInputs, 8 * 7> literalMixer;
+  MixerWeights<kLiteralInputs, 8 * 10> literalMixer;
   static constexpr int kChangeInputs = 5;
   static constexpr int kChangeHistoryBits = 10;
   alignas(kRowAlignment) Prob changeAfterPrevious[512][256];
@@ -298,10 +299,13 @@ class DeltaGrammar {
     // forecast (which reads the output and keeps state) only here, where
     // encoder and decoder both come, never for a prefetch.
     if (relocations_.Wants(position)) relocations_.Read(output_);
-    const unsigned expected =
+    const std::uint32_t exception = relocations_.ExceptionOffset(position);
+    const std::uint32_t expected =
         relocations_.Holds(position)
             ? relocations_.Expect(std::uint32_t(position - relocations_.HighByte(position)),
                                   output_)
+        : exception != RelocationTable::kNoException
+            ? relocations_.ExceptionNeighbour(exception, output_)
             : RelocationTable::kUnknown;
     const LiteralContext context = LiteralContextAt(oldGuess, position, expected);
     const auto coded = std::uint8_t(CodeMixedTree(coder_, context.rows,
@@ -316,7 +320,9 @@ class DeltaGrammar {
   // use, if the last instruction was a literal (literals come in runs):
   // their wait then overlaps the coding of the next instruction's kind.
   void PrefetchLiteral(std::uint8_t oldGuess, std::uint64_t position) const {
-    if (previousOp_ != kOpLiteral || relocations_.Holds(position)) return;
+    if (previousOp_ != kOpLiteral || relocations_.Holds(position) ||
+        relocations_.ExceptionOffset(position) != RelocationTable::kNoException)
+      return;
     for (Prob* row : LiteralContextAt(oldGuess, position, RelocationTable::kUnknown).rows)
       __builtin_prefetch(row);
   }
@@ -329,10 +335,13 @@ class DeltaGrammar {
     std::uint8_t add;
     unsigned place;  // the mixer's weight set
   };
-  // `expected`: the relocation entry forecast, if `position` is in the table.
+  // `expected`: the relocation entry forecast, if `position` is in that
+  // table, or the neighbour of the field, if it is in the exception table.
   LiteralContext LiteralContextAt(std::uint8_t oldGuess, std::uint64_t position,
                                   unsigned expected) const {
-    const unsigned done = wordCode_ ? 4 : DisplacementBytesOut();
+    const std::uint32_t exception = relocations_.ExceptionOffset(position);
+    const bool inExceptions = exception != RelocationTable::kNoException;
+    const unsigned done = inExceptions ? exception % 4 : wordCode_ ? 4 : DisplacementBytesOut();
     auto history = std::uint32_t(recent_);
     std::uint8_t add = 0;
     // In code of 4-byte words, a byte's place in its word tells what it
@@ -341,7 +350,10 @@ class DeltaGrammar {
     unsigned place = wordCode_ ? unsigned(position & 3) : done;
     unsigned field = wordCode_ ? (place + 5) << 24 : 0;
     if (done < 4) {
-      const auto end = std::uint32_t(position + 4 - done);
+      // A displacement's bytes go as those of its sum with the address after
+      // it, an exception record's field as those of its difference from its
+      // neighbour (`expected`).
+      const auto end = inExceptions ? 0 - expected : std::uint32_t(position + 4 - done);
       const std::uint32_t mask = done == 0 ? 0 : (1u << (8 * done)) - 1;
       // The displacement's bytes so far; they and their sum fit in 32 bits,
       // which keeps 64-bit shifts out of the 32-bit decoder.
@@ -355,6 +367,11 @@ class DeltaGrammar {
         history = (history & ~(0xFFu << (8 * (done - 1 - t)))) | ((target >> (8 * t)) & 0xFF)
                                                                      << (8 * (done - 1 - t));
       field = (done + 1) << 24;
+      if (inExceptions) {
+        const unsigned record = exception / 4 % 3;
+        place = 7 + record;
+        field = (13 + record * 4 + done) << 24;
+      }
     }
     if (relocations_.Holds(position)) {
       // An entry of the relocation table: its bytes go as those of its
@@ -390,8 +407,7 @@ class DeltaGrammar {
         ((std::uint32_t(recent_) >> 24 | (std::uint32_t(recent_ >> 32) >> 16 & 0xFF00) | field) *
          0x9E3779B1u) >>
         (32 - literalColumnBits_);
-    const unsigned two =
-        (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
+    const unsigned two = (((history & 0xFFFF) | field) * 0x9E3779B1u) >> (32 - literalHistoryBits_);
     return {{m_.literalAfter[previous], m_.literalAfterTwo[two], m_.literalOverOld[oldGuess],
              m_.literalSkipOne[(history >> 8) & 0xFF], m_.literalColumn[column]},
             add,

@@ -1,11 +1,11 @@
 // Where the new file's table of relocations lies, if it is a program image,
-// and what its next entry is expected to be. The table lists, page by page
-// of the image, the offsets of the absolute addresses in that page as
-// 16-bit entries (a type in the top four bits), in increasing order, each
-// page's list after a header of its address and the list's size. An entry
-// is expected to name the next word of the page, past the address that the
-// entry before names, whose value lies within the image: the code and data
-// the table is about come earlier in the file, so they are already out.
+// and what its next entry is expected to be; where its exception table lies,
+// if it is an x64 program, and what each field there is expected to follow. The table lists, page
+// by page of the image, the offsets of the absolute addresses in that page as 16-bit entries (a
+// type in the top four bits), in increasing order, each page's list after a header of its address
+// and the list's size. An entry is expected to name the next word of the page, past the address
+// that the entry before names, whose value lies within the image: the code and data the table is
+// about come earlier in the file, so they are already out.
 //
 // The header and section table are the first bytes the patch produces: the
 // decoder reads them from its output, the encoder from the new file, both
@@ -58,6 +58,9 @@ class RelocationTable {
     imageSize_ = word(optional + 56);
     type_ = wide ? 0xA : 0x3;  // what the first entry is expected to be
     const std::uint32_t address = word(directory);
+    // The fourth: the exception table, of x64 programs only (ARM64's
+    // records are of another layout).
+    const std::uint32_t exceptions = (word(pe + 4) & 0xFFFF) == 0x8664 ? word(directory - 16) : 0;
     for (std::uint32_t at = table, count = word(pe + 6) & 0xFFFF;
          count > 0 && at + 40 <= kHeaderBytes && sectionCount_ < kMaxSections; --count, at += 40) {
       Section& section = sections_[sectionCount_++];
@@ -72,7 +75,36 @@ class RelocationTable {
         // Offsets in the table stay far from wrapping around.
         if (start_ > kLimit || size_ > kLimit - start_) size_ = 0;
       }
+      const std::uint32_t exceptionsInto = exceptions - section.address;
+      if (exceptions != 0 && exceptionsInto < section.size && exceptionsSize_ == 0) {
+        const std::uint32_t bytes = word(directory - 16 + 4);
+        exceptionsStart_ = section.start + exceptionsInto;
+        exceptionsSize_ =
+            bytes < section.size - exceptionsInto ? bytes : section.size - exceptionsInto;
+        if (exceptionsStart_ > kLimit || exceptionsSize_ > kLimit - exceptionsStart_)
+          exceptionsSize_ = 0;
+      }
     }
+  }
+
+  // The x64 exception table: a record of three addresses per function
+  // (where it starts, where it ends, its unwind data). The offset into it
+  // of the byte at `position`, or kNoException outside it.
+  // (32-bit: on the 32-bit target a 64-bit division is a library routine.)
+  static constexpr std::uint32_t kNoException = ~std::uint32_t{0};
+  std::uint32_t ExceptionOffset(std::uint64_t position) const {
+    const std::uint64_t into = position - exceptionsStart_;
+    return into < exceptionsSize_ ? std::uint32_t(into) : kNoException;
+  }
+  // What the field at `offset` (ExceptionOffset) is expected to be a little
+  // above: where the function before ended, where this one started, where
+  // the one before's unwind data is (functions come in order, their unwind
+  // data too); 0 in the first record. Reads only `output` before the field.
+  std::uint32_t ExceptionNeighbour(std::uint32_t offset, OutputBytes& output) const {
+    const std::uint32_t fieldStart = offset & ~3u;
+    const unsigned field = fieldStart / 4 % 3;
+    const unsigned back = field == 1 ? 4 : field == 0 ? 8 : 12;
+    return fieldStart < back ? 0 : Word(output, exceptionsStart_ + fieldStart - back);
   }
 
   bool Holds(std::uint64_t position) const { return position - start_ < size_; }
@@ -174,6 +206,8 @@ class RelocationTable {
   bool read_ = false;
   std::uint32_t start_ = 0;
   std::uint32_t size_ = 0;
+  std::uint32_t exceptionsStart_ = 0;
+  std::uint32_t exceptionsSize_ = 0;
   std::uint32_t imageLow_ = 0;
   std::uint32_t imageSize_ = 0;
   Section sections_[kMaxSections];
