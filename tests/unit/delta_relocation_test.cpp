@@ -21,26 +21,34 @@ constexpr std::uint32_t kCodeAddress = 0x1000;  // and its offset in the file
 constexpr std::size_t kOptional = 0x80 + 24;
 constexpr std::size_t kSectionTable = kOptional + 0xE0;
 
-// A 32-bit program image: headers, a code section, then the relocation
-// section (its address and size also in the sixth data directory).
-std::string ImageHeader(std::uint32_t codeSize, std::uint32_t relocationSize) {
+// The headers of a program image (32-bit or x64): a code section, then a
+// table's section whose address and size are also in data directory
+// `directory`.
+std::string ProgramHeader(bool x64, std::uint32_t codeSize, std::uint32_t tableSize,
+                          unsigned directory) {
   std::string header(kCodeAddress, '\0');
   header[0] = 'M';
   header[1] = 'Z';
   PutLittleWord(header, 0x3C, 0x80);
   PutLittleWord(header, 0x80, 0x00004550);
-  PutLittleWord(header, 0x80 + 4, 0x14C | 2u << 16);  // machine, two sections
-  PutLittleWord(header, 0x80 + 20, 0xE0);             // size of the optional header
-  PutLittleWord(header, kOptional, 0x10B);
-  PutLittleWord(header, kOptional + 28, kImageBase);
-  const std::uint32_t relocationAddress = kCodeAddress + codeSize;
-  PutLittleWord(header, kOptional + 56, (relocationAddress + relocationSize + 0xFFF) & ~0xFFFu);
-  PutLittleWord(header, kOptional + 96 + 5 * 8, relocationAddress);
-  PutLittleWord(header, kOptional + 96 + 5 * 8 + 4, relocationSize);
-  const std::uint32_t sections[2][2] = {{kCodeAddress, codeSize},
-                                        {relocationAddress, relocationSize}};
+  PutLittleWord(header, 0x80 + 4, (x64 ? 0x8664 : 0x14C) | 2u << 16);  // machine, two sections
+  const std::uint32_t optionalSize = x64 ? 0xF0 : 0xE0;
+  PutLittleWord(header, 0x80 + 20, optionalSize);
+  PutLittleWord(header, kOptional, x64 ? 0x20B : 0x10B);
+  if (x64) {
+    PutLittleWord(header, kOptional + 24, 0x40000000);  // image base 0x140000000
+    PutLittleWord(header, kOptional + 28, 1);
+  } else {
+    PutLittleWord(header, kOptional + 28, kImageBase);
+  }
+  const std::uint32_t tableAddress = kCodeAddress + codeSize;
+  PutLittleWord(header, kOptional + 56, (tableAddress + tableSize + 0xFFF) & ~0xFFFu);
+  const std::size_t entry = kOptional + (x64 ? 112 : 96) + 8 * directory;
+  PutLittleWord(header, entry, tableAddress);
+  PutLittleWord(header, entry + 4, tableSize);
+  const std::uint32_t sections[2][2] = {{kCodeAddress, codeSize}, {tableAddress, tableSize}};
   for (std::size_t s = 0; s < 2; ++s) {
-    const std::size_t at = kSectionTable + 40 * s;
+    const std::size_t at = kOptional + optionalSize + 40 * s;
     PutLittleWord(header, at + 8, sections[s][1]);
     PutLittleWord(header, at + 12, sections[s][0]);  // address
     PutLittleWord(header, at + 16, sections[s][1]);  // size in the file
@@ -48,6 +56,12 @@ std::string ImageHeader(std::uint32_t codeSize, std::uint32_t relocationSize) {
     PutLittleWord(header, at + 36, s == 0 ? 0x60000020 : 0x42000040);
   }
   return header;
+}
+
+// A 32-bit program image whose table is its relocations (the sixth
+// directory).
+std::string ImageHeader(std::uint32_t codeSize, std::uint32_t relocationSize) {
+  return ProgramHeader(false, codeSize, relocationSize, 5);
 }
 
 // Code of `pages` pages whose absolute addresses lie at random offsets,
@@ -250,28 +264,7 @@ std::string X64Image(unsigned seed) {
   constexpr std::uint32_t kCodeSize = 0x10000;
   constexpr std::uint32_t kTableSize = 12 * kFunctions;
   constexpr std::uint32_t kTableAddress = kCodeAddress + kCodeSize;
-  constexpr std::size_t kWideSectionTable = kOptional + 0xF0;
-  std::string image(kCodeAddress, '\0');
-  image[0] = 'M';
-  image[1] = 'Z';
-  PutLittleWord(image, 0x3C, 0x80);
-  PutLittleWord(image, 0x80, 0x00004550);
-  PutLittleWord(image, 0x80 + 4, 0x8664 | 2u << 16);  // machine, two sections
-  PutLittleWord(image, 0x80 + 20, 0xF0);              // size of the optional header
-  PutLittleWord(image, kOptional, 0x20B);
-  PutLittleWord(image, kOptional + 24, 0x40000000);  // image base 0x140000000
-  PutLittleWord(image, kOptional + 28, 1);
-  PutLittleWord(image, kOptional + 56, kTableAddress + 0x4000);
-  PutLittleWord(image, kOptional + 112 + 3 * 8, kTableAddress);
-  PutLittleWord(image, kOptional + 112 + 3 * 8 + 4, kTableSize);
-  const std::uint32_t sections[2][2] = {{kCodeAddress, kCodeSize}, {kTableAddress, kTableSize}};
-  for (std::size_t s = 0; s < 2; ++s) {
-    const std::size_t at = kWideSectionTable + 40 * s;
-    PutLittleWord(image, at + 8, sections[s][1]);
-    PutLittleWord(image, at + 12, sections[s][0]);  // address
-    PutLittleWord(image, at + 16, sections[s][1]);  // size in the file
-    PutLittleWord(image, at + 20, sections[s][0]);  // offset in the file
-  }
+  const std::string header = ProgramHeader(true, kCodeSize, kTableSize, 3);
   std::mt19937 random(seed);
   std::string code(kCodeSize, '\0');
   for (char& c : code) c = char(random() % 0x3F);
@@ -285,7 +278,7 @@ std::string X64Image(unsigned seed) {
     start = (end + 15) & ~15u;
     unwind += 8 + 4 * (random() % 4);
   }
-  return image + code + table;
+  return header + code + table;
 }
 
 // A new version whose functions all moved: its exception table is new, and
