@@ -155,8 +155,9 @@ class CopyForecast {
     if (pendingHead_ != pendingTail_ && pending_[pendingHead_ % kPending].end == i + 1) {
       const Pending& field = pending_[pendingHead_++ % kPending];
       if (field.absolute) {
-        if (field.oldTarget - imageLow_ >= imageSize_) TrustRelative(field);
-        addresses_.Learn(field.oldTarget, recentNew_);
+        const bool relative = field.oldTarget - imageLow_ >= imageSize_;
+        if (relative) TrustRelative(field);
+        if (!relative || relativeTrust_ >= 0) addresses_.Learn(field.oldTarget, recentNew_);
       } else if (field.arm != kNotArm) {
         LearnArmWord(field.oldTarget, field.end, recentNew_, field.arm);
       } else {
@@ -430,8 +431,10 @@ class CopyForecast {
   }
   // Many words so taken are not addresses (sizes and offsets: a Go program's
   // tables hold plenty), and forecast to move they cost a change each. The
-  // forecasts are used only while, among the last that differed from the
-  // old word, they came true at least as often as the old word.
+  // forecasts are used, and the words learned from, only while, among the
+  // last forecasts that differed from the old word, they came true at least
+  // as often as the old word. (Learned, such words would fill the map with
+  // shifts that mislead the forecasts of the real addresses among them.)
   void TrustRelative(const Pending& field) {
     const auto forecast = std::uint32_t(addresses_.Predict(field.oldTarget));
     if (forecast == field.oldTarget) return;
