@@ -1,11 +1,13 @@
 // Where the new file's table of relocations lies, if it is a program image,
-// and what its next entry is expected to be; where its exception table lies,
-// if it is an x64 program, and what each field there is expected to follow. The table lists, page
-// by page of the image, the offsets of the absolute addresses in that page as 16-bit entries (a
-// type in the top four bits), in increasing order, each page's list after a header of its address
-// and the list's size. An entry is expected to name the next word of the page, past the address
-// that the entry before names, whose value lies within the image: the code and data the table is
-// about come earlier in the file, so they are already out.
+// and what its next entry is expected to be; where its exception table
+// lies, if it is an x64 program, and what each field there is expected to
+// follow. The table of relocations lists, page by page of the image, the
+// offsets of the absolute addresses in that page as 16-bit entries (a type
+// in the top four bits), in increasing order, each page's list after a
+// header of its address and the list's size. An entry is expected to name
+// the next word of the page, past the address that the entry before names,
+// whose value lies within the image: the code and data the table is about
+// come earlier in the file, so they are already out.
 //
 // The header and section table are the first bytes the patch produces: the
 // decoder reads them from its output, the encoder from the new file, both
