@@ -97,3 +97,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 // runtime); this one leaves each error to its usual result, as that handler
 // does after its message.
 extern "C" int _matherr(struct _exception*) { return 0; }
+
+// The start-up code fixes up the references to a library's data that the
+// linker resolved without the import's address (pseudo-relocations), with
+// over a kilobyte of code and error texts. The runtime's link refuses to make
+// such references (--disable-auto-import fails it instead), so there is
+// nothing to fix up.
+extern "C" void _pei386_runtime_relocator() {}
