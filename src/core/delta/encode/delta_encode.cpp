@@ -67,10 +67,11 @@ class DeltaWriter {
       if (takeRecent) {
         match = recent;
       } else if (WorthCopying(match) && position_ + 1 < end) {
-        // One step of lazy matching: a longer repeat one byte on wins.
+        // One step of lazy matching: a repeat one byte on wins if it is
+        // worth more than this one and a literal.
         repeats_.InsertUpTo(position_ + 1);
         const NewMatch next = repeats_.Find(position_ + 1, end - position_ - 1);
-        if (WorthCopying(next) && next.length > match.length) match = {};
+        if (WorthCopying(next) && RepeatWorth(next) - kLiteralBits > RepeatWorth(match)) match = {};
       }
       if (!takeRecent && !WorthCopying(match)) {
         grammar_.Op(kOpLiteral);

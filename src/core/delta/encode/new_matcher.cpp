@@ -72,8 +72,10 @@ NewMatch NewMatcher::Find(std::uint64_t position, std::uint64_t limit) const {
     if (data_[candidate + best.length] == data_[position + best.length] || best.length == 0) {
       std::uint64_t length = 0;
       while (length < limit && data_[candidate + length] == data_[position + length]) ++length;
-      if (length > best.length) {
-        best = {length, position - candidate};
+      // Candidates come nearest first: a farther one must be worth more.
+      const NewMatch found = {length, position - candidate};
+      if (length > 0 && (best.length == 0 || RepeatWorth(found) > RepeatWorth(best))) {
+        best = found;
         if (length >= kGoodEnough || length == limit) break;
       }
     }
