@@ -26,7 +26,7 @@
 namespace mw::delta {
 
 inline constexpr char kDeltaMagic[4] = {'M', 'W', 'd', 'p'};
-inline constexpr std::uint8_t kDeltaFormatVersion = 8;
+inline constexpr std::uint8_t kDeltaFormatVersion = 9;
 inline constexpr std::size_t kFileHashSize = 16;
 using FileHash = std::array<std::uint8_t, kFileHashSize>;
 

@@ -13,6 +13,7 @@ DeltaModelMemory::DeltaModelMemory()
   models_->literalMixer.Reset();
   models_->changeValueMixer.Reset();
   models_->repeatMixer.Reset();
+  models_->opMixer.Reset();
 }
 
 }  // namespace mw::delta

@@ -182,8 +182,13 @@ unsigned CodeMixedTree(Coder& coder, Prob* const (&rows)[Inputs], std::int32_t (
 inline constexpr std::size_t kRowAlignment = 64;
 
 struct DeltaModels {
-  Prob isLiteral[3];
-  Prob isNewCopy[3];
+  // The kind of instruction: whether a literal, else whether a new copy
+  // (the first index), after each kind (the second); see DeltaGrammar::Op.
+  static constexpr int kOpInputs = 3;
+  Prob opByRun[2][3][32];
+  Prob opByLast[2][3][256];
+  Prob opByOlder[2][3][256];
+  MixerWeights<kOpInputs, 2 * 3> opMixer;
   static constexpr int kLiteralInputs = 5;
   static constexpr int kLiteralHistoryBits = 10;
   static constexpr int kLiteralColumnBits = 12;
@@ -257,11 +262,31 @@ class DeltaGrammar {
     return bits < 8 ? 8 : bits > tableBits ? tableBits : bits;
   }
 
+  // The next instruction's kind: whether it is a literal and, if not,
+  // whether a new copy, each a mix of estimates by the last kind with: how
+  // many of that kind came in a row and how far into a displacement the
+  // output is (copies begin and end between instructions); the last byte
+  // out; the byte before it.
   unsigned Op(unsigned op) {
     const unsigned previous = previousOp_;
-    if (coder_.Bit(m_.isLiteral[previous], op == kOpLiteral)) return previousOp_ = kOpLiteral;
-    return previousOp_ =
-               coder_.Bit(m_.isNewCopy[previous], op == kOpNewCopy) ? kOpNewCopy : kOpOldCopy;
+    const unsigned byRun = DisplacementBytesOut() * 6 + unsigned(std::bit_width(sameOpsBefore_));
+    const unsigned last = unsigned(recent_) & 0xFF;
+    const unsigned older = unsigned(recent_ >> 8) & 0xFF;
+    const auto decide = [&](unsigned decision, bool yes) {
+      Prob* const inputs[DeltaModels::kOpInputs] = {&m_.opByRun[decision][previous][byRun],
+                                                    &m_.opByLast[decision][previous][last],
+                                                    &m_.opByOlder[decision][previous][older]};
+      return CodeMixedBit(coder_, inputs, m_.opMixer.weights[decision * 3 + previous], yes) != 0;
+    };
+    const unsigned next = decide(0, op == kOpLiteral)   ? kOpLiteral
+                          : decide(1, op == kOpNewCopy) ? kOpNewCopy
+                                                        : kOpOldCopy;
+    if (next != previous) {
+      sameOpsBefore_ = 0;
+    } else if (sameOpsBefore_ < 16) {
+      ++sameOpsBefore_;
+    }
+    return previousOp_ = next;
   }
 
   // How many bytes of a 32-bit displacement counted from the end of its
@@ -415,7 +440,10 @@ class DeltaGrammar {
   }
 
  public:
-  // The shift of an old copy from the end of the previous one.
+  // Where an old copy starts, as its shift from where the last one would
+  // have gone on: as far past its end as the output has gone since (bytes
+  // that replaced as many old ones leave it 0; a shift from the end itself
+  // took patches 0.1-0.2% larger).
   std::int64_t Shift(std::int64_t shift) {
     if (coder_.Bit(m_.shiftIsZero, shift == 0)) return 0;
     const bool negative = coder_.Bit(m_.shiftIsNegative, shift < 0);
@@ -582,6 +610,8 @@ class DeltaGrammar {
   int literalHistoryBits_;
   int changeHistoryBits_;
   unsigned previousOp_ = kOpLiteral;
+  // How many instructions before the last were of its kind, in a row (at most 16).
+  unsigned sameOpsBefore_ = 0;
   bool wordCode_ = false;
   RelocationTable relocations_;  // in the new file
   // Whether each of the last copied bytes changed, the latest low.

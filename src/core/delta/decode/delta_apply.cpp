@@ -172,9 +172,11 @@ void ApplyCheckedDelta(ByteSource& old, ByteSource& patch, const CheckedDelta& c
       default: {
         const std::int64_t shift = grammar.Shift(0);
         const std::uint64_t length = grammar.OldCopyLength(0);
-        const std::uint64_t start = oldEnd + std::uint64_t(shift);
-        const bool inside = shift < 0 ? 0 - std::uint64_t(shift) <= oldEnd
-                                      : std::uint64_t(shift) <= header.oldSize - oldEnd;
+        const std::uint64_t start = guess + std::uint64_t(shift);
+        // In the old file, with no wrap-around (the guess may lie past its end).
+        const bool inside =
+            shift < 0 ? 0 - std::uint64_t(shift) <= guess && start <= header.oldSize
+                      : guess <= header.oldSize && std::uint64_t(shift) <= header.oldSize - guess;
         if (!inside) RaiseDamaged("old position");
         if (length == 0 || length > remaining || length > header.oldSize - start) {
           RaiseDamaged("old copy length");

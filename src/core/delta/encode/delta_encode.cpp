@@ -34,8 +34,8 @@ bool WorthCopying(const NewMatch& match) {
 // An old copy shorter than kMinOldCopy costs more than its bytes coded as
 // new ones: its shift and length take four to five bytes in recompiled code,
 // where copies jump across the old file, and new bytes there often repeat
-// earlier new ones. One that goes on near where the last one ended (code
-// between two changed instructions) costs a few bits and pays from
+// earlier new ones. One that starts near where the last one would have gone
+// on (code between two changed instructions) costs a few bits and pays from
 // kMinNearOldCopy bytes. (Measured on the corpus and on recompiled programs:
 // 16 to 32 all gave smaller patches than keeping every copy, 24 the smallest
 // overall; the near ones a further 0 to 2%.)
@@ -75,7 +75,7 @@ class DeltaWriter {
       }
       if (!takeRecent && !WorthCopying(match)) {
         grammar_.Op(kOpLiteral);
-        const std::uint64_t guess = oldEnd_ + (position_ - newEnd_);
+        const std::uint64_t guess = OldGuess(position_);
         grammar_.Literal(new_[position_], guess < oldSize_ ? old_[guess] : 0, position_);
         ++position_;
         continue;
@@ -88,7 +88,7 @@ class DeltaWriter {
 
   void CodeOldRun(const OldRun& run) {
     grammar_.Op(kOpOldCopy);
-    grammar_.Shift(std::int64_t(run.oldStart - oldEnd_));
+    grammar_.Shift(std::int64_t(run.oldStart - OldGuess(position_)));
     grammar_.OldCopyLength(run.length);
     forecast_.Start(run.oldStart, position_, run.length);
     std::uint32_t oldBytes = 0;
@@ -116,7 +116,7 @@ class DeltaWriter {
 
   bool PaysForItself(const OldRun& run) const {
     if (run.length >= kMinOldCopy) return true;
-    const std::uint64_t shift = run.oldStart - oldEnd_;
+    const std::uint64_t shift = run.oldStart - OldGuess(run.newStart);
     return run.length >= kMinNearOldCopy && std::min(shift, 0 - shift) < kNearShift;
   }
 
@@ -132,6 +132,10 @@ class DeltaWriter {
       return data + offset;
     }
   };
+
+  // Where in the old file the last old copy would have gone on, at new
+  // offset `position`.
+  std::uint64_t OldGuess(std::uint64_t position) const { return oldEnd_ + (position - newEnd_); }
 
   void CodeNewCopy(std::uint64_t length, std::uint64_t distance) {
     grammar_.Op(kOpNewCopy);
