@@ -220,10 +220,10 @@ struct DeltaModels {
   Prob shiftIsZero;
   Prob shiftIsNegative;
   NumberModel shiftMagnitude;
-  NumberModel oldCopyLength;
-  NumberModel newCopyLength;
+  NumberModel oldCopyLength[3];    // by the reach of its shift (DeltaGrammar::OldCopyLength)
+  NumberModel newCopyLength[3];    // by the kind of instruction before it
   NumberModel newCopyDistance[4];  // by the copy's length (NewCopyDistance)
-  Prob distanceIsRecent;
+  Prob distanceIsRecent[3 * 4];    // by the kind before and the length (NewCopyDistance)
   Prob distanceIsLatest;
 };
 
@@ -286,6 +286,7 @@ class DeltaGrammar {
     } else if (sameOpsBefore_ < 16) {
       ++sameOpsBefore_;
     }
+    opBefore_ = previous;
     return previousOp_ = next;
   }
 
@@ -445,35 +446,42 @@ class DeltaGrammar {
   // that replaced as many old ones leave it 0; a shift from the end itself
   // took patches 0.1-0.2% larger).
   std::int64_t Shift(std::int64_t shift) {
+    shiftReach_ = 0;
     if (coder_.Bit(m_.shiftIsZero, shift == 0)) return 0;
     const bool negative = coder_.Bit(m_.shiftIsNegative, shift < 0);
     const std::uint64_t magnitude = shift < 0 ? 0 - std::uint64_t(shift) : std::uint64_t(shift);
     const std::uint64_t coded = m_.shiftMagnitude.Code(coder_, magnitude - 1) + 1;
+    shiftReach_ = coded < 256 ? 1 : 2;
     return negative ? std::int64_t(0 - coded) : std::int64_t(coded);
   }
 
+  // A copy's length is modelled by what came before it: an old copy's by
+  // how far its shift reached (code between changed instructions goes on
+  // near the guess and briefly), a new copy's by the kind of instruction
+  // before it (a repeat inside new code, after literals, is short).
   std::uint64_t OldCopyLength(std::uint64_t length) {
-    return m_.oldCopyLength.Code(coder_, length - 1) + 1;
+    return m_.oldCopyLength[shiftReach_].Code(coder_, length - 1) + 1;
   }
   std::uint64_t NewCopyLength(std::uint64_t length) {
-    return m_.newCopyLength.Code(coder_, length - kMinNewCopy) + kMinNewCopy;
+    return m_.newCopyLength[opBefore_].Code(coder_, length - kMinNewCopy) + kMinNewCopy;
   }
   // One of the two distances that cost least (0: none yet).
   std::uint64_t RecentDistance(int which) const { return recentDistances_[which]; }
 
   // New code repeats a fragment at the distance it just had (instructions
   // copied along with the code around them, literals between), so one of the
-  // last two distances costs a decision or two; others go as numbers, whose
-  // size follows the copy's `length`: a short repeat is worth a copy only
-  // near, a longer one comes from anywhere.
+  // last two distances costs a decision or two (whether it is one, modelled
+  // by the copy's length and the kind of instruction before it); others go
+  // as numbers, whose size follows the copy's `length`: a short repeat is
+  // worth a copy only near, a longer one comes from anywhere.
   std::uint64_t NewCopyDistance(std::uint64_t distance, std::uint64_t length) {
     const bool recent = distance == recentDistances_[0] || distance == recentDistances_[1];
-    if (coder_.Bit(m_.distanceIsRecent, recent)) {
+    const unsigned model = length < 6 ? 0 : length < 10 ? 1 : length < 20 ? 2 : 3;
+    if (coder_.Bit(m_.distanceIsRecent[opBefore_ * 4 + model], recent)) {
       const bool latest = coder_.Bit(m_.distanceIsLatest, distance == recentDistances_[0]);
       if (!latest) std::swap(recentDistances_[0], recentDistances_[1]);
       return recentDistances_[0];
     }
-    const unsigned model = length < 6 ? 0 : length < 10 ? 1 : length < 20 ? 2 : 3;
     distance = m_.newCopyDistance[model].Code(coder_, distance - 1) + 1;
     recentDistances_[1] = recentDistances_[0];
     recentDistances_[0] = distance;
@@ -610,8 +618,11 @@ class DeltaGrammar {
   int literalHistoryBits_;
   int changeHistoryBits_;
   unsigned previousOp_ = kOpLiteral;
+  unsigned opBefore_ = kOpLiteral;  // the kind of the instruction before the last
   // How many instructions before the last were of its kind, in a row (at most 16).
   unsigned sameOpsBefore_ = 0;
+  // How far the last shift reached: 0 (none), 1 (under 256 bytes), 2.
+  unsigned shiftReach_ = 0;
   bool wordCode_ = false;
   RelocationTable relocations_;  // in the new file
   // Whether each of the last copied bytes changed, the latest low.
