@@ -12,19 +12,18 @@
 //             difference from the next address that the output's code
 //             holds; a field of an x64 program's exception table as its
 //             difference from the field it follows
-//   old copy  a run of the old file at a shift from the end of the previous
-//             old copy, with a difference byte per position (new - old,
-//             mostly zero; within a branch's displacement or an image's
-//             address, "old" is the byte that branch_forecast.h expects):
-//             whether it is zero is predicted from the distance to the
-//             previous change and from the old bytes around it (the opcode
-//             before a call's target in code, the stride of a table of
-//             pointers in data) and from which of the last bytes changed (a
-//             table's records change in the same fields); a non-zero one
-//             follows, modelled also on the differences three and four
-//             bytes back. Past a long
-//             unchanged stretch, a block of bytes at a time is declared
-//             unchanged or not
+//   old copy  a run of the old file at a shift from where the previous old
+//             copy would have gone on, with a difference byte per position
+//             (new - old, mostly zero; within a branch's displacement or an
+//             image's address, "old" is the byte that branch_forecast.h
+//             expects): whether it is zero is predicted from the distance to
+//             the previous change and from the old bytes around it (the
+//             opcode before a call's target in code, the stride of a table
+//             of pointers in data) and from which of the last bytes changed
+//             (a table's records change in the same fields); a non-zero one
+//             follows, modelled also on the differences three and four bytes
+//             back. Past a long unchanged stretch, a block of bytes at a time
+//             is declared unchanged or not
 //   new copy  a repeat of earlier new bytes (the decoder keeps kNewWindow
 //             of them; one from further back it reads back from its
 //             output); one of the last two distances is a short code
